@@ -1,0 +1,281 @@
+#include "Json/Json.h"
+
+#include <QTimeZone>
+
+#include <charconv>
+#include <cmath>
+
+namespace CorvaneApi::Json {
+namespace detail {
+
+void Fail(const std::string& message)
+{
+    throw JsonError(message);
+}
+
+std::string Describe(const Value& j)
+{
+    return std::string(j.type_name());
+}
+
+namespace {
+
+std::string_view Trimmed(std::string_view s)
+{
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
+        s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
+        s.remove_suffix(1);
+    return s;
+}
+
+} // namespace
+
+qint64 ReadInt64(const Value& j, const char* typeName)
+{
+    switch (j.type()) {
+    case Value::value_t::null:
+        return 0;
+    case Value::value_t::number_integer:
+        return j.get<qint64>();
+    case Value::value_t::number_unsigned: {
+        const auto u = j.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<qint64>::max()))
+            Fail(std::string("value is out of range for ") + typeName);
+        return static_cast<qint64>(u);
+    }
+    case Value::value_t::number_float: {
+        const double d = j.get<double>();
+        if (std::trunc(d) != d || std::abs(d) > 9.2e18)
+            Fail(std::string("'") + j.dump() + "' is not a valid " + typeName);
+        return static_cast<qint64>(d);
+    }
+    case Value::value_t::string: {
+        std::string_view s = Trimmed(j.get_ref<const std::string&>());
+        if (!s.empty() && s.front() == '+')
+            s.remove_prefix(1);
+        qint64 v = 0;
+        const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+        if (s.empty() || ec != std::errc() || end != s.data() + s.size())
+            Fail("'" + j.get<std::string>() + "' is not a valid " + typeName);
+        return v;
+    }
+    default:
+        Fail(std::string("expected ") + typeName + ", got " + Describe(j));
+    }
+}
+
+double ReadDouble(const Value& j)
+{
+    if (j.is_null())
+        return 0.0;
+    if (j.is_number())
+        return j.get<double>();
+    if (j.is_string()) {
+        // Numbers in replies are always in the invariant form, never the user's locale.
+        std::string_view s = Trimmed(j.get_ref<const std::string&>());
+        if (!s.empty() && s.front() == '+')
+            s.remove_prefix(1);
+        double v = 0;
+        const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+        if (s.empty() || ec != std::errc() || end != s.data() + s.size())
+            Fail("'" + j.get<std::string>() + "' is not a valid double");
+        return v;
+    }
+    Fail("expected double, got " + Describe(j));
+}
+
+bool ReadBool(const Value& j)
+{
+    if (j.is_null())
+        return false;
+    if (j.is_boolean())
+        return j.get<bool>();
+    if (j.is_string()) {
+        const QString s = QString::fromStdString(j.get<std::string>()).trimmed();
+        if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            return true;
+        if (s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+            return false;
+    }
+    if (j.is_number_integer() || j.is_number_unsigned())
+        return j.get<qint64>() != 0;
+    Fail("expected bool, got " + j.dump());
+}
+
+QString ReadString(const Value& j)
+{
+    switch (j.type()) {
+    case Value::value_t::null:
+        return QString();
+    case Value::value_t::string: {
+        const auto& s = j.get_ref<const std::string&>();
+        return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+    }
+    case Value::value_t::boolean:
+    case Value::value_t::number_integer:
+    case Value::value_t::number_unsigned:
+    case Value::value_t::number_float:
+        return QString::fromStdString(j.dump());
+    default:
+        Fail("expected text, got " + Describe(j));
+    }
+}
+
+QDateTime ReadDateTime(const Value& j)
+{
+    if (j.is_null())
+        return QDateTime();
+    if (!j.is_string())
+        Fail("expected a date and time, got " + Describe(j));
+    QString text = QString::fromStdString(j.get<std::string>()).trimmed();
+    // Qt reads at most milliseconds; the service may send up to nanoseconds.
+    const qsizetype dot = text.indexOf(QLatin1Char('.'), 10);
+    if (dot > 0) {
+        qsizetype end = dot + 1;
+        while (end < text.size() && text.at(end).isDigit())
+            ++end;
+        if (end - dot - 1 > 3)
+            text.remove(dot + 4, end - dot - 4);
+    }
+    QDateTime d = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!d.isValid())
+        Fail("'" + j.get<std::string>() + "' is not a valid date and time");
+    // A text without an offset denotes that time in UTC.
+    if (d.timeSpec() == Qt::LocalTime)
+        d.setTimeZone(QTimeZone::utc());
+    return d;
+}
+
+QUrl ReadUrl(const Value& j)
+{
+    if (j.is_null())
+        return QUrl();
+    if (!j.is_string())
+        Fail("expected an address, got " + Describe(j));
+    return QUrl(QString::fromStdString(j.get<std::string>()));
+}
+
+std::string EnumText(const Value& j)
+{
+    if (j.is_string())
+        return j.get<std::string>();
+    if (j.is_primitive())
+        return j.dump();
+    Fail("expected an enum text, got " + Describe(j));
+}
+
+Value WriteDateTime(const QDateTime& d)
+{
+    if (!d.isValid())
+        return "0001-01-01T00:00:00+00:00";
+    QString text = d.toOffsetFromUtc(d.offsetFromUtc()).toString(Qt::ISODateWithMs);
+    // Qt writes a zero offset as "Z"; the service's writers use "+00:00".
+    if (text.endsWith(QLatin1Char('Z')))
+        text.chop(1), text += QLatin1String("+00:00");
+    return text.toStdString();
+}
+
+} // namespace detail
+
+Value ParseText(std::string_view text)
+{
+    try {
+        return Value::parse(text.begin(), text.end());
+    } catch (const nlohmann::json::parse_error& e) {
+        throw JsonError(std::string("reply is not JSON: ") + e.what());
+    }
+}
+
+namespace {
+
+void DumpString(std::string& out, const std::string& s)
+{
+    static const char* hex = "0123456789abcdef";
+    out += '"';
+    for (size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        switch (c) {
+        case '"': out += "\\\""; continue;
+        case '\\': out += "\\\\"; continue;
+        case '\b': out += "\\b"; continue;
+        case '\f': out += "\\f"; continue;
+        case '\n': out += "\\n"; continue;
+        case '\r': out += "\\r"; continue;
+        case '\t': out += "\\t"; continue;
+        default: break;
+        }
+        if (c < 0x20) {
+            out += "\\u00";
+            out += hex[c >> 4];
+            out += hex[c & 0xF];
+            continue;
+        }
+        // U+0085 is C2 85; U+2028 and U+2029 are E2 80 A8 and E2 80 A9 in UTF-8.
+        if (c == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0x85) {
+            out += "\\u0085";
+            ++i;
+            continue;
+        }
+        if (c == 0xE2 && i + 2 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0x80) {
+            const auto last = static_cast<unsigned char>(s[i + 2]);
+            if (last == 0xA8 || last == 0xA9) {
+                out += last == 0xA8 ? "\\u2028" : "\\u2029";
+                i += 2;
+                continue;
+            }
+        }
+        out += static_cast<char>(c);
+    }
+    out += '"';
+}
+
+void DumpInto(std::string& out, const Value& j)
+{
+    switch (j.type()) {
+    case Value::value_t::object: {
+        out += '{';
+        bool first = true;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (!first)
+                out += ',';
+            first = false;
+            DumpString(out, it.key());
+            out += ':';
+            DumpInto(out, it.value());
+        }
+        out += '}';
+        return;
+    }
+    case Value::value_t::array: {
+        out += '[';
+        bool first = true;
+        for (const auto& item : j) {
+            if (!first)
+                out += ',';
+            first = false;
+            DumpInto(out, item);
+        }
+        out += ']';
+        return;
+    }
+    case Value::value_t::string:
+        DumpString(out, j.get_ref<const std::string&>());
+        return;
+    default:
+        // Numbers, flags and null: nlohmann writes them locale-independently.
+        out += j.dump();
+        return;
+    }
+}
+
+} // namespace
+
+std::string Dump(const Value& j)
+{
+    std::string out;
+    DumpInto(out, j);
+    return out;
+}
+
+} // namespace CorvaneApi::Json
