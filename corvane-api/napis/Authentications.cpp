@@ -59,6 +59,17 @@ QString newState()
     return QString::fromLatin1(Cipher::GenerateRandomeBytes(StateBytes).toHex());
 }
 
+// Built outside the coroutines: g++ 12 cannot put string literals in a braced list there.
+HttpContent smsCodeForm(const QString& proof)
+{
+    return MultipartFormData::Build({{QStringLiteral("code"), proof}});
+}
+
+HttpContent revokeForm(const QString& clientId, const QString& token)
+{
+    return MultipartFormData::Build({{QStringLiteral("client_id"), clientId}, {QStringLiteral("token"), token}});
+}
+
 } // namespace
 
 QString Authentications::authenticate_url(const QString& clientId, const QString& redirectUri, const QString& scopes,
@@ -170,7 +181,7 @@ QCoro::Task<Models::AuthToken> Authentications::AuthenticateWithCredentials(QStr
                                                                             std::optional<bool> remember)
 {
     if (username.isEmpty() || password.isEmpty())
-        throw Exceptions::TwitchAPIException(QStringLiteral("Empty username or password."));
+        throw CorvaneApi::Exceptions::TwitchAPIException(QStringLiteral("Empty username or password."));
 
     Napis::Models::AuthRequest request;
     request.Username = username;
@@ -202,7 +213,7 @@ QCoro::Task<> Authentications::ResendVerfifyCode(QString login, QString clientId
 QCoro::Task<> Authentications::ResendSMSCode(QString captchaProof)
 {
     co_await NewHttpHelper::PostAsync(loginRoot() + QStringLiteral("/twofactor/sms/new"), QString(), QString(),
-                                      MultipartFormData::Build({{QStringLiteral("code"), captchaProof}}));
+                                      smsCodeForm(captchaProof));
 }
 
 QCoro::Task<std::optional<bool>> Authentications::ValidateToken(QString clientId)
@@ -251,8 +262,7 @@ QCoro::Task<> Authentications::SignOut(QString clientId)
         const std::optional<QString> token = GetAccessToken();
         if (!clientId.isNull() && token) {
             co_await HttpHelper::PostAsync2(identityRoot() + QStringLiteral("/oauth2/revoke"), QString(), QString(),
-                                            MultipartFormData::Build({{QStringLiteral("client_id"), clientId},
-                                                                      {QStringLiteral("token"), *token}}));
+                                            revokeForm(clientId, *token));
         }
     } catch (const std::exception&) {
         // A revoke that fails leaves the token valid at the service, but it is forgotten here.

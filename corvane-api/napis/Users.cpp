@@ -47,10 +47,10 @@ QCoro::Task<Models::User> GetUser(QString clientId, QString userId, QString logi
 {
     try {
         co_return co_await lookUp(clientId, userId, login);
-    } catch (const Exceptions::TwitchAPIException&) {
+    } catch (const CorvaneApi::Exceptions::TwitchAPIException&) {
         throw;
     } catch (const std::exception& failure) {
-        throw Exceptions::TwitchAPIException(QString::fromStdString(failure.what()));
+        throw CorvaneApi::Exceptions::TwitchAPIException(QString::fromStdString(failure.what()));
     }
 }
 
