@@ -25,6 +25,7 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -122,6 +123,11 @@ inline void ReadValue(const Value& j, double& out) { out = detail::ReadDouble(j)
 inline void ReadValue(const Value& j, QDateTime& out) { out = detail::ReadDateTime(j); }
 inline void ReadValue(const Value& j, QUrl& out) { out = detail::ReadUrl(j); }
 inline void ReadValue(const Value& j, Value& out) { out = j; }
+// A time span is a whole number of seconds.
+inline void ReadValue(const Value& j, std::chrono::seconds& out)
+{
+    out = std::chrono::seconds(detail::ReadInt64(j, "long"));
+}
 
 template <class I>
     requires(std::is_integral_v<I> && !std::is_same_v<I, bool>)
@@ -317,6 +323,7 @@ inline void WriteValue(Value& j, const QUrl& v)
         j = v.toString(QUrl::FullyEncoded).toStdString();
 }
 inline void WriteValue(Value& j, const Value& v) { j = v; }
+inline void WriteValue(Value& j, std::chrono::seconds v) { j = static_cast<qint64>(v.count()); }
 
 template <class I>
     requires(std::is_integral_v<I> && !std::is_same_v<I, bool>)
