@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Data/MyEmote.h"
-#include "Data/Owner.h"
+#include "Data/EmoteSet.h"
 #include "Json/Json.h"
 
 #include <QList>
