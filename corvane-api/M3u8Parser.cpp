@@ -26,43 +26,43 @@ QRegularExpression Pattern(const char* body)
 // address line may end the text without a line break.
 const QRegularExpression& BlockPattern()
 {
-    static const QRegularExpression re = Pattern(R"(#EXT-X-MEDIA.*?[\n\r]+?#.*?[\n\r]+.*?([\n\r]|$))");
+    static const QRegularExpression re = Pattern(R"re(#EXT-X-MEDIA.*?[\n\r]+?#.*?[\n\r]+.*?([\n\r]|$))re");
     return re;
 }
 
 const QRegularExpression& AddressPattern()
 {
-    static const QRegularExpression re = Pattern(R"(^#.*?[\n\r]+?#.*?[\n\r]+?(.*?)[\n\r]*?$)");
+    static const QRegularExpression re = Pattern(R"re(^#.*?[\n\r]+?#.*?[\n\r]+?(.*?)[\n\r]*?$)re");
     return re;
 }
 
 const QRegularExpression& ResolutionPattern()
 {
-    static const QRegularExpression re = Pattern(R"(RESOLUTION="?(.*?)x(.*?)[",\s])");
+    static const QRegularExpression re = Pattern(R"re(RESOLUTION="?(.*?)x(.*?)[",\s])re");
     return re;
 }
 
 const QRegularExpression& NamePattern()
 {
-    static const QRegularExpression re = Pattern(R"(NAME="?(.*?)[",\s])");
+    static const QRegularExpression re = Pattern(R"re(NAME="?(.*?)[",\s])re");
     return re;
 }
 
 const QRegularExpression& FrameRatePattern()
 {
-    static const QRegularExpression re = Pattern(R"(FRAME-RATE="?(.*?)[",\s])");
+    static const QRegularExpression re = Pattern(R"re(FRAME-RATE="?(.*?)[",\s])re");
     return re;
 }
 
 const QRegularExpression& BandwidthPattern()
 {
-    static const QRegularExpression re = Pattern(R"(BANDWIDTH="?(.*?)[",\s])");
+    static const QRegularExpression re = Pattern(R"re(BANDWIDTH="?(.*?)[",\s])re");
     return re;
 }
 
 const QRegularExpression& CodecsPattern()
 {
-    static const QRegularExpression re = Pattern(R"(CODECS="?(.*?)"[,\s])");
+    static const QRegularExpression re = Pattern(R"re(CODECS="?(.*?)"[,\s])re");
     return re;
 }
 
@@ -74,11 +74,12 @@ double ReadNumber(QStringView text)
     return ok && std::isfinite(value) ? value : 0.0;
 }
 
-// A picture dimension: the number's integer part, 0 when it does not fit.
+// A picture dimension: the number's integer part, 0 when it is negative or does not fit (a
+// negative height would read as the automatic entry's mark).
 qint32 ReadDimension(QStringView text)
 {
     const double value = std::trunc(ReadNumber(text));
-    if (value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max())
+    if (value < 0 || value > std::numeric_limits<qint32>::max())
         return 0;
     return static_cast<qint32>(value);
 }
