@@ -49,14 +49,17 @@ QString FormValue(const RecordedRequest& request, const QByteArray& key)
     return {};
 }
 
-// The segment of `path` between `prefix` and `suffix`, or an empty text when the path does not
-// have that shape or the segment holds a slash.
-QString Between(const QString& path, const QString& prefix, const QString& suffix)
+// The one path segment of the request between `prefix` and `suffix`, decoded, or an empty text
+// when the path does not have that shape. The raw target is split first, so an encoded slash
+// stays inside the segment as it does on the service.
+QString Segment(const RecordedRequest& request, const QByteArray& prefix, const QByteArray& suffix)
 {
+    const qsizetype mark = request.target.indexOf('?');
+    const QByteArray path = mark < 0 ? request.target : request.target.left(mark);
     if (!path.startsWith(prefix) || !path.endsWith(suffix) || path.size() <= prefix.size() + suffix.size())
         return {};
-    const QString middle = path.mid(prefix.size(), path.size() - prefix.size() - suffix.size());
-    return middle.contains(u'/') ? QString() : middle;
+    const QByteArray middle = path.mid(prefix.size(), path.size() - prefix.size() - suffix.size());
+    return middle.contains('/') ? QString() : QString::fromUtf8(QByteArray::fromPercentEncoding(middle));
 }
 
 FakeResponse MissingClientId()
@@ -338,7 +341,7 @@ QString FakeHlsService::VideoMasterPlaylist() const
 void FakeHlsService::RouteTokens()
 {
     api_->RoutePrefix("GET", QStringLiteral("/api/channels/"), [this](const RecordedRequest& request) {
-        const QString login = Between(request.path, QStringLiteral("/api/channels/"), QStringLiteral("/access_token"));
+        const QString login = Segment(request, "/api/channels/", "/access_token");
         if (login.isEmpty())
             return FakeResponse::Json(R"({"error":"Not Found","status":404,"message":"Not Found"})", 404);
         if (!request.HasHeader("Client-ID"))
@@ -349,7 +352,7 @@ void FakeHlsService::RouteTokens()
         return FakeResponse::Json(QByteArray::fromStdString(body.dump()));
     });
     api_->RoutePrefix("GET", QStringLiteral("/api/vods/"), [this](const RecordedRequest& request) {
-        const QString id = Between(request.path, QStringLiteral("/api/vods/"), QStringLiteral("/access_token"));
+        const QString id = Segment(request, "/api/vods/", "/access_token");
         if (id.isEmpty())
             return FakeResponse::Json(R"({"error":"Not Found","status":404,"message":"Not Found"})", 404);
         if (!request.HasHeader("Client-ID"))
@@ -363,7 +366,7 @@ void FakeHlsService::RouteTokens()
 void FakeHlsService::RouteMasters()
 {
     usher_->RoutePrefix("GET", QStringLiteral("/api/channel/hls/"), [this](const RecordedRequest& request) {
-        const QString login = Between(request.path, QStringLiteral("/api/channel/hls/"), QStringLiteral(".m3u8"));
+        const QString login = Segment(request, "/api/channel/hls/", ".m3u8");
         if (login.isEmpty() || !channelTokens_.contains(login))
             return FakeResponse::Json(R"([{"error":"Can not find channel","error_code":"content_not_found","type":"error"}])",
                                       404);
@@ -373,7 +376,7 @@ void FakeHlsService::RouteMasters()
         return FakeResponse::Text(LiveMasterPlaylist().toUtf8(), 200, kPlaylistType);
     });
     usher_->RoutePrefix("GET", QStringLiteral("/vod/"), [this](const RecordedRequest& request) {
-        const QString id = Between(request.path, QStringLiteral("/vod/"), QStringLiteral(".m3u8"));
+        const QString id = Segment(request, "/vod/", ".m3u8");
         if (id.isEmpty() || !videoTokens_.contains(id))
             return FakeResponse::Json(R"([{"error":"Not Found","error_code":"vod_manifest_restricted","type":"error"}])",
                                       404);

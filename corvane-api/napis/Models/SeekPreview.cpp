@@ -1,5 +1,7 @@
 #include "napis/Models/SeekPreview.h"
 
+#include "HttpHelper.h"
+
 #include <cmath>
 
 namespace CorvaneApi::napis::Models {
@@ -18,6 +20,12 @@ const SeekPreview& Choose(const QList<SeekPreview>& ls, bool highQuality)
 }
 
 } // namespace
+
+QCoro::Task<QList<SeekPreview>> SeekPreview::GetSeeks(QString url)
+{
+    const QString document = co_await HttpHelper::GetStringAsync(url);
+    co_return Json::Parse<QList<SeekPreview>>(document.toStdString());
+}
 
 QString SeekPreview::GetServer(const QString& url)
 {

@@ -6,6 +6,8 @@
 #include <QPointF>
 #include <QString>
 
+#include <qcoro/qcorotask.h>
+
 #include <optional>
 
 namespace CorvaneApi::napis::Models {
@@ -23,6 +25,10 @@ struct SeekPreview {
     QString Quality;
     qint64 Cols = 0;
     qint64 Height = 0;
+
+    // The storyboards listed by the document at `url` (a JSON array); transport and reading
+    // failures propagate.
+    static QCoro::Task<QList<SeekPreview>> GetSeeks(QString url);
 
     // `url` up to and including its last "/": the folder the sheet images are named under.
     static QString GetServer(const QString& url);
