@@ -18,6 +18,13 @@ class HttpConnection;
 // request byte for byte (target as sent, headers in order with their spelling) and answers
 // through routes. It is built on a plain QTcpServer because Qt HttpServer re-encodes the
 // request target and gives no hold of its connections, which the tests need.
+//
+//     FakeHttpServer server;
+//     server.Route("GET", "/kraken/users", [](const RecordedRequest&) {
+//         return FakeResponse::Json(R"({"users":[]})");
+//     });
+//     (point the client's configured address at server.BaseUrl(), run the call)
+//     EXPECT_EQ(server.LastRequest().Header("Client-ID"), "...");
 class FakeHttpServer : public QObject {
     Q_OBJECT
 public:

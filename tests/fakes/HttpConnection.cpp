@@ -46,12 +46,6 @@ void HttpConnection::OnReadyRead()
     if (!socket_ || closing_)
         return;
     parser_.Feed(socket_->readAll());
-    if (parser_.TakeContinueWanted()) {
-        auto interim = std::make_shared<Outgoing>();
-        interim->wire = "HTTP/1.1 100 Continue\r\n\r\n";
-        interim->ready = true;
-        queue_.append(interim);
-    }
     const QPointer<HttpConnection> alive(this);
     for (RecordedRequest& request : parser_.TakeRequests()) {
         request.connection = id_;
@@ -61,7 +55,16 @@ void HttpConnection::OnReadyRead()
             return;
         Enqueue(response, request);
     }
-    if (parser_.HasFailed()) {
+    // The request that waits for its body comes after every complete one, so its interim
+    // answer goes after theirs.
+    if (parser_.TakeContinueWanted()) {
+        auto interim = std::make_shared<Outgoing>();
+        interim->wire = "HTTP/1.1 100 Continue\r\n\r\n";
+        interim->ready = true;
+        queue_.append(interim);
+    }
+    if (parser_.HasFailed() && !refused_) {
+        refused_ = true;
         FakeResponse refusal = FakeResponse::Text(parser_.Failure(), 400);
         refusal.WithHeader("Connection", "close");
         Enqueue(refusal, RecordedRequest{});

@@ -54,6 +54,7 @@ private:
     HttpRequestParser parser_;
     QList<std::shared_ptr<Outgoing>> queue_;
     bool closing_ = false;
+    bool refused_ = false;
     bool closedReported_ = false;
 };
 

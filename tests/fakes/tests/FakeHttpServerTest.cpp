@@ -252,16 +252,19 @@ TEST_F(FakeHttpServerTest, RawWireRequestsAreKeptAsSentAndAnsweredInOrder)
     EXPECT_EQ(first.connection, second.connection);
 }
 
-TEST_F(FakeHttpServerTest, ExpectContinueGetsInterimAnswerBeforeTheBody)
+TEST_F(FakeHttpServerTest, ExpectContinueGetsInterimAnswerInItsTurnBeforeTheBody)
 {
+    server.Route("GET", "/before", [](const RecordedRequest&) { return FakeResponse::Text("b").Delayed(30); });
     server.Route("PUT", "/put", [](const RecordedRequest& r) { return FakeResponse::Text(r.body); });
     RawClient client(server.Port());
     ASSERT_TRUE(client.IsConnected());
 
-    client.Send("PUT /put HTTP/1.1\r\nHost: x\r\nExpect: 100-continue\r\nContent-Length: 4\r\n\r\n");
-    const QByteArray interim = "HTTP/1.1 100 Continue\r\n\r\n";
+    client.Send("GET /before HTTP/1.1\r\nHost: x\r\n\r\n"
+                "PUT /put HTTP/1.1\r\nHost: x\r\nExpect: 100-continue\r\nContent-Length: 4\r\n\r\n");
+    const QByteArray interim = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 1\r\n\r\nb"
+                               "HTTP/1.1 100 Continue\r\n\r\n";
     EXPECT_EQ(client.Receive(interim.size()), interim);
-    EXPECT_TRUE(server.Requests().isEmpty());
+    EXPECT_EQ(server.Requests().size(), 1);
 
     client.Send("data");
     const QByteArray final = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 4\r\n\r\ndata";
