@@ -152,7 +152,7 @@ TEST_F(EmoteBadgeSources, FfzGlobalSetsAreReadWithTheirEmoticons)
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->DefaultSets, QList<qint64>{3});
     ASSERT_TRUE(reply->Users);
-    EXPECT_EQ(reply->Users->The4330, (QList<QString>{QStringLiteral("sirstendec"), QStringLiteral("wolsk")}));
+    EXPECT_EQ(reply->Users->The4330, (QList<QString>{QStringLiteral("jackdaw"), QStringLiteral("rookery")}));
     ASSERT_EQ(reply->Sets.Size(), 2);
     const auto set = reply->Sets.Value(QStringLiteral("3"));
     ASSERT_TRUE(set);
@@ -171,8 +171,8 @@ TEST_F(EmoteBadgeSources, FfzGlobalSetsAreReadWithTheirEmoticons)
     EXPECT_EQ(emoticon.Public, false);
     ASSERT_TRUE(emoticon.Owner);
     EXPECT_EQ(emoticon.Owner->Id, 3);
-    EXPECT_EQ(emoticon.Owner->DisplayName, QStringLiteral("Wolsk"));
-    EXPECT_EQ(emoticon.Owner->Name, QStringLiteral("wolsk"));
+    EXPECT_EQ(emoticon.Owner->DisplayName, QStringLiteral("Rookery"));
+    EXPECT_EQ(emoticon.Owner->Name, QStringLiteral("rookery"));
     // Image addresses stay as the service wrote them, without a scheme.
     ASSERT_EQ(emoticon.Urls.Size(), 3);
     EXPECT_EQ(emoticon.Urls.begin()->first, QStringLiteral("1"));
