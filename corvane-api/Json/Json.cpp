@@ -156,6 +156,20 @@ QUrl ReadUrl(const Value& j)
     return QUrl(QString::fromStdString(j.get<std::string>()));
 }
 
+QUuid ReadUuid(const Value& j)
+{
+    if (j.is_null())
+        return QUuid();
+    if (!j.is_string())
+        Fail("expected a GUID, got " + Describe(j));
+    const QString text = QString::fromStdString(j.get<std::string>()).trimmed();
+    const QUuid id = QUuid::fromString(text);
+    // QUuid gives the empty GUID both for a malformed text and for the all-zero one.
+    if (id.isNull() && text != QUuid().toString(QUuid::WithoutBraces) && text != QUuid().toString())
+        Fail("'" + j.get<std::string>() + "' is not a valid GUID");
+    return id;
+}
+
 std::string EnumText(const Value& j)
 {
     if (j.is_string())
