@@ -5,15 +5,17 @@
 //
 //     QCoro::Task<GplData::PagedResponse<Data::Video>> GetVideos(QString clientId, std::optional<QString> cursor)
 //     {
-//         const auto replies = co_await Gql::Batch(                                  // mode B1
-//             {Gql::PersistedQuery("LatestVideos", "a0200cad...", Gql::Object({{"cursor", cursor}}))}, clientId);
-//         const auto& reply = Gql::FirstReply(replies);                              // "first reply"
+//         const auto operation = Gql::PersistedQuery("LatestVideos", "a0200cad...", Gql::Object({{"cursor", cursor}}));
+//         const auto replies = co_await Gql::Batch(clientId, operation);            // mode B1
+//         const auto& reply = Gql::FirstReply(replies);                             // "first reply"
 //         co_return Gql::ToPage<Data::Video>(
 //             Gql::Require(reply, &GplData::Data::CurrentUser, &GplData::CurrentUser::FollowedVideos));
 //     }
 //
-// - Modes: Batch({op}) is B1, Batch({op1, op2, op3}) is Bn (replies in request order); Single(op)
-//   is S, and I with an InlineQuery.
+// Build the operations before the co_await: g++ 12 rejects a braced list inside a co_await
+// expression ("array used as initializer").
+// - Modes: Batch(clientId, op) is B1, Batch(clientId, op1, op2, op3) or Batch(clientId, list) is
+//   Bn (replies in request order); Single(clientId, op) is S, and I with an InlineQuery.
 // - Selection: FirstReply(replies); FirstReplyWith(replies, &GplData::Data::Shelves) for "the
 //   first reply with data.shelves" (a longer member path goes deeper); the reply of Single as is.
 // - Reading: Require(reply, &Data::User, &UserNode::Videos) gives data.user.videos or fails with
@@ -98,13 +100,14 @@ QCoro::Task<QString> PostGql(QString content, QString clientId);
 template <class T>
 QCoro::Task<T> GetGql(QString content, QString clientId)
 {
-    const QByteArray reply = (co_await detail::PostGql(std::move(content), std::move(clientId))).toUtf8();
+    const QString text = co_await detail::PostGql(std::move(content), std::move(clientId));
+    const QByteArray reply = text.toUtf8();
     co_return Json::Parse<T>(std::string_view(reply.constData(), static_cast<size_t>(reply.size())));
 }
 
 // Modes B1 and Bn: the operations as one array; one reply per operation, in the same order.
 template <class T = GplData::GplResponse>
-QCoro::Task<QList<T>> Batch(QList<Json::Value> operations, QString clientId)
+QCoro::Task<QList<T>> Batch(QString clientId, QList<Json::Value> operations)
 {
     Json::Value body = Json::Value::array();
     for (Json::Value& operation : operations)
@@ -112,9 +115,18 @@ QCoro::Task<QList<T>> Batch(QList<Json::Value> operations, QString clientId)
     co_return co_await GetGql<QList<T>>(Body(body), std::move(clientId));
 }
 
+template <class T = GplData::GplResponse, class... Operations>
+    requires(sizeof...(Operations) > 0 && (std::is_same_v<Operations, Json::Value> && ...))
+QCoro::Task<QList<T>> Batch(QString clientId, Operations... operations)
+{
+    QList<Json::Value> list;
+    (list.push_back(std::move(operations)), ...);
+    co_return co_await Batch<T>(std::move(clientId), std::move(list));
+}
+
 // Modes S and I: one operation, not in an array; its one reply.
 template <class T = GplData::GplResponse>
-QCoro::Task<T> Single(Json::Value operation, QString clientId)
+QCoro::Task<T> Single(QString clientId, Json::Value operation)
 {
     co_return co_await GetGql<T>(Body(operation), std::move(clientId));
 }

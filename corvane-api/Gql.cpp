@@ -1,0 +1,184 @@
+#include "Gql.h"
+
+namespace CorvaneApi::Gql {
+
+using GplData::GplResponse;
+
+// ---- Request bodies ----------------------------------------------------------------------------
+
+Json::Value Object(std::initializer_list<std::pair<const char*, Var>> members)
+{
+    Json::Value object = Json::Value::object();
+    for (const auto& [key, value] : members)
+        object[key] = value.Value();
+    return object;
+}
+
+Json::Value PersistedQuery(const char* operationName, const char* sha256Hash, Json::Value variables)
+{
+    Json::Value persistedQuery = Json::Value::object();
+    persistedQuery["version"] = 1;
+    persistedQuery["sha256Hash"] = sha256Hash;
+    Json::Value extensions = Json::Value::object();
+    extensions["persistedQuery"] = std::move(persistedQuery);
+
+    Json::Value operation = Json::Value::object();
+    operation["extensions"] = std::move(extensions);
+    operation["operationName"] = operationName;
+    operation["variables"] = std::move(variables);
+    return operation;
+}
+
+Json::Value InlineQuery(const char* query, Json::Value variables)
+{
+    Json::Value operation = Json::Value::object();
+    operation["query"] = query;
+    operation["variables"] = std::move(variables);
+    return operation;
+}
+
+QString Body(const Json::Value& body)
+{
+    return QString::fromStdString(Json::Dump(body));
+}
+
+QString FormValue(const QString& text)
+{
+    static const char* hex = "0123456789ABCDEF";
+    QString out;
+    for (const char byte : text.toUtf8()) {
+        const auto c = static_cast<unsigned char>(byte);
+        const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                          QByteArrayView("-_.!*()").contains(static_cast<char>(c));
+        if (kept) {
+            out += QLatin1Char(static_cast<char>(c));
+        } else if (c == ' ') {
+            out += QLatin1Char('+');
+        } else {
+            out += QLatin1Char('%');
+            out += QLatin1Char(hex[c >> 4]);
+            out += QLatin1Char(hex[c & 0xF]);
+        }
+    }
+    return out;
+}
+
+// ---- Reading replies ---------------------------------------------------------------------------
+
+namespace {
+
+std::optional<QString> MessageOf(const Json::Value& error)
+{
+    if (error.is_string())
+        return QString::fromStdString(error.get<std::string>());
+    if (!error.is_object())
+        return std::nullopt;
+    for (const char* key : {"message", "code"}) {
+        const auto it = error.find(key);
+        if (it != error.end() && it->is_string() && !it->get_ref<const std::string&>().empty())
+            return QString::fromStdString(it->get<std::string>());
+    }
+    return std::nullopt;
+}
+
+const char* const unnamedError = "The service refused the request";
+
+} // namespace
+
+std::optional<QString> ServiceError(const Json::Value& errors)
+{
+    if (errors.is_null() || (errors.is_array() && errors.empty()))
+        return std::nullopt;
+    const Json::Value& first = errors.is_array() ? errors.front() : errors;
+    return MessageOf(first).value_or(QString::fromLatin1(unnamedError));
+}
+
+void RequireNoErrors(const GplResponse& reply)
+{
+    if (const auto message = ServiceError(reply.Errors))
+        throw GqlError(message->toStdString());
+}
+
+void RequireNoErrors(const QList<GplResponse>& replies)
+{
+    for (const GplResponse& reply : replies)
+        RequireNoErrors(reply);
+}
+
+const Json::Value& RequireChange(const Json::Value& reply, const char* member)
+{
+    if (!reply.is_object())
+        throw GqlError("The service's reply is not an object");
+    const auto errors = reply.find("errors");
+    if (errors != reply.end()) {
+        if (const auto message = ServiceError(*errors))
+            throw GqlError(message->toStdString());
+    }
+    const Json::Value* result = nullptr;
+    if (const auto data = reply.find("data"); data != reply.end() && data->is_object()) {
+        if (const auto it = data->find(member); it != data->end() && !it->is_null())
+            result = &*it;
+    }
+    if (!result)
+        throw GqlError(std::string("The reply has no data.") + member);
+    if (result->is_object()) {
+        const auto error = result->find("error");
+        if (error != result->end() && !error->is_null())
+            throw GqlError(MessageOf(*error).value_or(QString::fromLatin1(unnamedError)).toStdString());
+    }
+    return *result;
+}
+
+namespace detail {
+
+void FailMissing(const Json::Value& errors, const std::string& path)
+{
+    if (const auto message = ServiceError(errors))
+        throw GqlError(message->toStdString());
+    throw GqlError("The reply has no " + path);
+}
+
+void FailNoReply(const QList<GplResponse>& replies, const std::string& what)
+{
+    for (const GplResponse& reply : replies) {
+        if (const auto message = ServiceError(reply.Errors))
+            throw GqlError(message->toStdString());
+    }
+    if (replies.isEmpty())
+        throw GqlError("The service sent no reply");
+    throw GqlError("No reply has " + what);
+}
+
+} // namespace detail
+
+// ---- Operations on Gql itself ------------------------------------------------------------------
+
+QCoro::Task<QList<Data::MTag>> GetTopTags(QString clientId, bool showTopTagsByCategory)
+{
+    const auto operation =
+        PersistedQuery("TopTags", "16c030e5b84bf696f9cf25bee7ddde328c93f2b481a0519a806c19d0e91ab9c1",
+                       Object({{"limit", 10000}, {"showTopTagsByCategory", showTopTagsByCategory}}));
+    const auto replies = co_await Batch(clientId, operation);
+    const auto& tags = Require(FirstReplyWith(replies, &GplData::Data::TopTags), &GplData::Data::TopTags);
+    co_return MapEach<Data::MTag>(tags, [](const GplData::Models::Tag& tag) {
+        return std::optional(Data::MTag{tag.Id, tag.LocalizedName});
+    });
+}
+
+QCoro::Task<QList<GplResponse>> GetFollowedAndRecommendStream(QString clientId)
+{
+    auto followed =
+        PersistedQuery("FollowedChannels", "f5e7de43821b57e94721d314c1439a13a732fc148b3f09e914c7b00c9167463a",
+                       Object({{"limit", 100}, {"cursor", ""}}));
+    auto recommended =
+        PersistedQuery("RecommendedChannels", "187fe4f2e302981f2f22508e86e6fe68925c6faf51b5054705cea4eb2b2973bc",
+                       Object({{"first", 10},
+                               {"recID", "47347b29-7cc5-48c8-9d7f-3821e7fd64ac"},
+                               {"location", "LEFT_NAV"},
+                               {"context", Object({{"platform", "web"}})}}));
+    auto friends =
+        PersistedQuery("OnlineFriends", "4fecfced6ce413ffa2eee3c6ce09cddd8fb251763c594c26fba5108cf2b92e69");
+    co_return co_await Batch(clientId, std::move(followed), std::move(recommended), std::move(friends));
+}
+
+} // namespace CorvaneApi::Gql
