@@ -1,5 +1,12 @@
 #include "Gql.h"
 
+#include "Config/AppConfig.h"
+#include "HttpContent.h"
+#include "HttpHelper.h"
+#include "napis/Authentications.h"
+
+#include <QUrl>
+
 namespace CorvaneApi::Gql {
 
 using GplData::GplResponse;
@@ -61,6 +68,15 @@ QString FormValue(const QString& text)
         }
     }
     return out;
+}
+
+// ---- Transport ---------------------------------------------------------------------------------
+
+QCoro::Task<QString> detail::PostGql(QString content, QString clientId)
+{
+    const QString url = Corvane::Shared::AppConfig::Text("service.gql");
+    const QString token = napis::Authentications::GetAccessToken().value_or(QString());
+    co_return co_await HttpHelper::PostAsync(url, token, std::move(clientId), HttpContent::Text(content));
 }
 
 // ---- Reading replies ---------------------------------------------------------------------------
@@ -179,6 +195,48 @@ QCoro::Task<QList<GplResponse>> GetFollowedAndRecommendStream(QString clientId)
     auto friends =
         PersistedQuery("OnlineFriends", "4fecfced6ce413ffa2eee3c6ce09cddd8fb251763c594c26fba5108cf2b92e69");
     co_return co_await Batch(clientId, std::move(followed), std::move(recommended), std::move(friends));
+}
+
+namespace {
+
+QString IndexQueriesUrl()
+{
+    using Corvane::Shared::AppConfig;
+    const auto encoded = [](const QString& value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); };
+    return AppConfig::Text("search.host") +
+           QStringLiteral("/1/indexes/*/queries?x-algolia-agent=Algolia%20for%20vanilla%20JavaScript%203.24.11") +
+           QStringLiteral("&x-algolia-application-id=") + encoded(AppConfig::Text("search.applicationId")) +
+           QStringLiteral("&x-algolia-api-key=") + encoded(AppConfig::Text("search.apiKey"));
+}
+
+} // namespace
+
+QCoro::Task<GplData::FilterResponse> SearchIndex(QString indexName, QString params, QString clientId)
+{
+    Json::Value requests = Json::Value::array();
+    requests.push_back(Object({{"indexName", indexName}, {"params", params}}));
+    const QString body = Body(Object({{"requests", std::move(requests)}}));
+    const QString reply = co_await HttpHelper::PostAsync(IndexQueriesUrl(), QString(), std::move(clientId),
+                                                         HttpContent::Text(body));
+    co_return GplData::FilterResponse::FromJson(reply);
+}
+
+QCoro::Task<QList<Data::MTag>> SearchTags(QString cliendId, QString q, GplData::TagScopeEnum sc)
+{
+    const QString scope = sc == GplData::TagScopeEnum::ScopeAll ? QStringLiteral("SCOPE_ALL")
+                                                                 : QStringLiteral("SCOPE_CATEGORY");
+    const QString params =
+        QStringLiteral("query=") + FormValue(q) +
+        QStringLiteral("&page=0&hitsPerPage=100&numericFilters=%5B%5D&facets=*&facetFilters=tag_scope%3A") + scope +
+        QStringLiteral("&restrictSearchableAttributes=%5B%22localizations.en-us%22%2C%22tag_name%22%5D");
+    const GplData::FilterResponse response = co_await SearchIndex(QStringLiteral("tag"), params, cliendId);
+    if (response.Results.isEmpty() || !response.Results.front())
+        throw GqlError("The search index sent no results");
+    co_return MapEach<Data::MTag>(response.Results.front()->Hits, [](const std::shared_ptr<GplData::Hit>& hit) {
+        if (!hit || !hit->Localizations)
+            return std::optional<Data::MTag>();
+        return std::optional(Data::MTag{hit->ObjectId, hit->Localizations->EnUs});
+    });
 }
 
 } // namespace CorvaneApi::Gql
