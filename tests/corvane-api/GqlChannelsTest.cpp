@@ -372,7 +372,7 @@ TEST_F(GqlChannelsTest, NoEventIsSentToAnAddressThatIsNoCollector)
 
 TEST(GqlTelemetryTest, PropertiesWriteEveryMemberWithTheBrowserDefaults)
 {
-    AppConfig::Override({{"service", {{"webDomain", "stream.example"}, {"webHost", "www.stream.example"}}}});
+    AppConfig::Override({{"service", {{"webDomain", "stream.example"}, {"webRoot", "https://www.stream.example"}}}});
     const Value properties = Json::ToJson(GplData::Models::Properties());
     AppConfig::ClearOverride();
 

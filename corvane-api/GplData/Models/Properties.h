@@ -24,7 +24,7 @@ struct Properties {
     QString OsName = QStringLiteral("Windows");
     QString OsVersion = QStringLiteral("NT 10.0");
     QString Domain = Corvane::Shared::AppConfig::Text("service.webDomain");
-    QString Host = Corvane::Shared::AppConfig::Text("service.webHost");
+    QString Host = Corvane::Shared::AppConfig::Url("service.webRoot").host();
     QString PreferredLanguage = QStringLiteral("en-US");
     QString ReceivedLanguage = QStringLiteral("en");
     QString Language = QStringLiteral("en");
