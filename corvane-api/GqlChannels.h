@@ -28,7 +28,7 @@
 
 namespace CorvaneApi::Gql {
 
-// The session cookie the service set on the last InitTwitchSettings; nothing reads it yet.
+// The session id the service set as a cookie on the last InitTwitchSettings.
 extern std::optional<QString> ServerSessionId;
 
 } // namespace CorvaneApi::Gql
