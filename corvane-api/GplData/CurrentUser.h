@@ -100,3 +100,10 @@ CV_JSON_TABLE(CurrentUser, CV_FIELD(Id, "id"), CV_FIELD(Follows, "follows"), CV_
               CV_FIELD(WhisperThreads, "whisperThreads"), CV_FIELD(Notifications, "notifications"))
 
 } // namespace CorvaneApi::GplData
+
+// Reading or writing the signed-in user instantiates the readers and writers of every record
+// below it; that is done once, in CurrentUser.cpp, rather than in every file that reads one.
+namespace CorvaneApi::Json {
+extern template void Read(const Value&, GplData::CurrentUser&);
+extern template void Write(Value&, const GplData::CurrentUser&);
+} // namespace CorvaneApi::Json

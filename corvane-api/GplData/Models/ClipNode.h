@@ -47,3 +47,10 @@ CV_JSON_TABLE_DERIVED(ClipNode, RootNode, CV_FIELD(Slug, "slug"), CV_FIELD(Url, 
                       CV_FIELD(ChampBadge, "champBadge"), CV_FIELD(VideoQualities, "videoQualities"))
 
 } // namespace CorvaneApi::GplData::Models
+
+// Reading or writing a clip node instantiates the readers and writers of every record
+// below it; that is done once, in ClipNode.cpp, rather than in every file that reads one.
+namespace CorvaneApi::Json {
+extern template void Read(const Value&, GplData::Models::ClipNode&);
+extern template void Write(Value&, const GplData::Models::ClipNode&);
+} // namespace CorvaneApi::Json

@@ -65,3 +65,10 @@ CV_JSON_TABLE_DERIVED(StreamNode, RootNode, CV_FIELD(Broadcaster, "broadcaster")
                       CV_FIELD(IsStreamDropsEnabled, "isStreamDropsEnabled"))
 
 } // namespace CorvaneApi::GplData::Models
+
+// Reading or writing a stream node instantiates the readers and writers of every record
+// below it; that is done once, in StreamNode.cpp, rather than in every file that reads one.
+namespace CorvaneApi::Json {
+extern template void Read(const Value&, GplData::Models::StreamNode&);
+extern template void Write(Value&, const GplData::Models::StreamNode&);
+} // namespace CorvaneApi::Json
