@@ -7,17 +7,22 @@
 
 #include <QUrl>
 
+#include <stdexcept>
+
 namespace CorvaneApi::Gql::Chats {
 
 using Reply = GplData::Data;
 
 namespace {
 
-// The login as one path segment: every character but letters, digits, "-", "_" and "~" is
-// percent-encoded, dots included, so that no login can climb out of the path ("..") or add to it.
+// The login as one path segment: every character but letters, digits and "-", "_", ".", "~" is
+// percent-encoded, so that no login can add to the path or its query. A login of dots alone would
+// still be read as a step up the path (the URL parser decodes an encoded dot), so it is refused.
 QString PathSegment(const QString& text)
 {
-    return QString::fromLatin1(QUrl::toPercentEncoding(text, QByteArray(), QByteArrayLiteral(".")));
+    if (text == QLatin1String(".") || text == QLatin1String(".."))
+        throw std::invalid_argument("the channel login is not a valid path segment");
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
 }
 
 } // namespace
