@@ -36,7 +36,7 @@ struct FriendNode {
     qint64 Id = 0;
     QString DisplayName;
     QString Login;
-    QUrl ProfileImageUrl;
+    QString ProfileImageUrl;
     Json::Value Hosting;
     // The viewer's relation to the friend; the friend views read its member "follower".
     Json::Value Self;
@@ -85,7 +85,7 @@ struct CurrentUser {
     std::shared_ptr<GplData::FollowedLiveUsers> IncomingFriendRequests;
     QList<::CorvaneApi::Data::EmoteSet> EmoteSets;
     QString Availability;
-    QUrl ProfileImageUrl;
+    QString ProfileImageUrl;
     std::shared_ptr<GplData::Settings> Settings;
     Json::Value Activity;
     std::shared_ptr<Models::WhisperThreads> WhisperThreads;

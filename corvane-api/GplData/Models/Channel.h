@@ -8,9 +8,9 @@ namespace CorvaneApi::GplData::Models {
 
 // An image in three sizes.
 struct DefaultImage {
-    QUrl Url;
-    QUrl Url2X;
-    QUrl Url4X;
+    QString Url;
+    QString Url2X;
+    QString Url4X;
     QString Typename;
 };
 CV_JSON_TABLE(DefaultImage, CV_FIELD(Url, "url"), CV_FIELD(Url2X, "url2x"), CV_FIELD(Url4X, "url4x"),

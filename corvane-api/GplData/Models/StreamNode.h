@@ -6,6 +6,7 @@
 #include "GplData/Models/Tag.h"
 #include "Json/Json.h"
 
+#include <QString>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -45,7 +46,7 @@ struct StreamNode : RootNode {
     std::shared_ptr<GameNode> Game;
     QList<Tag> Tags;
     qint32 ViewersCount = 0;
-    QUrl PreviewImageUrl;
+    QString PreviewImageUrl;
     std::optional<QDateTime> CreatedAt;
     QString Title;
     QString Type; // "rerun" for a rerun

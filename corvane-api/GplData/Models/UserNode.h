@@ -50,7 +50,7 @@ struct Panel {
     QString Id;
     QString Type;
     QString Title;
-    QUrl ImageUrl;
+    QString ImageUrl;
     QString LinkUrl;
     QString Description; // the panel text as sent
     QString Typename;
