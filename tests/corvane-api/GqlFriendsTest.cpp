@@ -30,7 +30,7 @@ Value HitsJson(const QList<std::shared_ptr<GplData::Hit>>& hits)
     for (const auto& hit : hits)
         out.push_back({{"ObjectId", hit->ObjectId.toStdString()},
                        {"Login", hit->Login.toStdString()},
-                       {"ProfileImage", hit->ProfileImage.toString().toStdString()}});
+                       {"ProfileImage", hit->ProfileImage.toStdString()}});
     return out;
 }
 
