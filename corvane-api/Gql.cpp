@@ -1,6 +1,7 @@
 #include "Gql.h"
 
 #include "Config/AppConfig.h"
+#include "Encryptions/RandomStrings.h"
 #include "HttpContent.h"
 #include "HttpHelper.h"
 #include "napis/Authentications.h"
@@ -168,6 +169,57 @@ void FailNoReply(const QList<GplResponse>& replies, const std::string& what)
 } // namespace detail
 
 // ---- Operations on Gql itself ------------------------------------------------------------------
+
+namespace {
+
+QString ShelfTitle(const GplData::Title& title)
+{
+    if (title.LocalizedTitleTokens.isEmpty())
+        return title.FallbackLocalizedTitle;
+    QString text;
+    for (const GplData::LocalizedTitleToken& token : title.LocalizedTitleTokens) {
+        if (token.Node)
+            text += token.Node->Text;
+    }
+    return text;
+}
+
+// A shelf's items are every node that parses into a record; raw or null nodes are left out.
+std::optional<Data::Section> ToSection(const GplData::ShelvesEdge& edge)
+{
+    if (!edge.Node)
+        return std::nullopt;
+    Data::Section section;
+    if (edge.Node->Title)
+        section.Title = ShelfTitle(*edge.Node->Title);
+    bool hasCategory = false;
+    if (edge.Node->Content) {
+        for (const GplData::ContentEdge& item : edge.Node->Content->Edges) {
+            Data::ParsedNode parsed = GplData::Models::RootNode_Parse(item.Node);
+            if (std::holds_alternative<std::monostate>(parsed) || std::holds_alternative<Json::Value>(parsed))
+                continue;
+            hasCategory = hasCategory || std::holds_alternative<std::shared_ptr<Data::Game>>(parsed);
+            section.Items.push_back(std::move(parsed));
+        }
+    }
+    section.ThumbWidth = hasCategory ? 160 : 280;
+    return section;
+}
+
+} // namespace
+
+QCoro::Task<QList<Data::Section>> GetDiscover(QString clientId)
+{
+    const auto operation = PersistedQuery(
+        "Shelves", "2de566809a93fb2a1a7d28769cb83c3d217504538825ffbfa30410248ec21453",
+        Object({{"itemsPerRow", 6},
+                {"platform", "web"},
+                {"requestID", Quillet::Encryptions::RandomStrings::RandomString(16)},
+                {"includePromo", false}}));
+    const auto replies = co_await Batch(clientId, operation);
+    const auto& shelves = Require(FirstReplyWith(replies, &GplData::Data::Shelves), &GplData::Data::Shelves);
+    co_return MapEach<Data::Section>(shelves.Edges, ToSection);
+}
 
 QCoro::Task<QList<Data::MTag>> GetTopTags(QString clientId, bool showTopTagsByCategory)
 {

@@ -21,16 +21,20 @@
 // - Reading: Require(reply, &Data::User, &UserNode::Videos) gives data.user.videos or fails with
 //   GqlError: the service's message when it refused the request, else the missing path. Lookup
 //   gives the last member as it stands (it may be null) and fails only on the way to it.
-// - Lists: ToPage<T>(connection) applies the cursor rule and keeps the nodes that map to a T;
-//   MapEach<T>(items, map) maps a plain list. Both map at once and leave out what does not map.
+// - Lists: ToPage<T>(connection) applies the cursor rule and keeps the nodes that parse as a T
+//   (ToPage<T>(connection, map) maps them itself); MapEach<T>(items, map) and ParseAs<T>(node)
+//   map plain lists. All map at once and leave out what does not map.
 // - Changes: read the reply raw (Batch<Json::Value>, Single<Json::Value>) and call
 //   RequireChange(reply, "followUser"), so a refused change fails instead of looking done.
 
 #include "Data/MTag.h"
+#include "Data/ParsedNode.h"
+#include "Data/Section.h"
 #include "Exceptions/GqlError.h"
 #include "GplData/Converter.h"
 #include "GplData/FilterResponse.h"
 #include "GplData/GplResponse.h"
+#include "GplData/Models/RootNodeParse.h"
 #include "GplData/PagedResponse.h"
 #include "Json/Json.h"
 
@@ -231,13 +235,28 @@ const auto& Unwrap(const V& value)
         return value;
 }
 
-template <class T>
-bool Keep(const std::optional<T>& item)
+template <class P>
+concept Pointer = requires(const P& p) { p.get(); };
+
+// A map's result is kept when it holds something: an engaged optional, a non-null pointer.
+template <class R>
+bool Keep(const R& mapped)
 {
-    if constexpr (requires(const T& v) { v.get(); })
-        return item.has_value() && *item != nullptr;
+    if constexpr (Pointer<R>)
+        return mapped != nullptr;
+    else if constexpr (Pointer<typename R::value_type>)
+        return mapped.has_value() && *mapped != nullptr;
     else
-        return item.has_value();
+        return mapped.has_value();
+}
+
+template <class R>
+auto Take(R&& mapped)
+{
+    if constexpr (Pointer<std::remove_cvref_t<R>>)
+        return std::forward<R>(mapped);
+    else
+        return std::move(*mapped);
 }
 
 } // namespace detail
@@ -320,17 +339,25 @@ const GplData::GplResponse& FirstReplyWith(const QList<GplData::GplResponse>& re
 
 // ---- Mapping lists -----------------------------------------------------------------------------
 
-// Maps every item with `map` (giving std::optional<T>) into a list, in order. An item whose map
-// gives nothing, or fails, is left out; it never fails the list.
+// The node as a T record: a view record or a typed node by its "__typename", or null when it is
+// anything else.
+template <class T>
+std::shared_ptr<T> ParseAs(const Json::Value& node)
+{
+    return Data::As<T>(GplData::Models::RootNode_Parse(node));
+}
+
+// Maps every item with `map` into a list, in order. `map` gives a std::optional or a pointer; an
+// item whose map gives nothing, or fails, is left out, so one odd node never fails the list.
 template <class T, class Items, class Map>
 QList<T> MapEach(const Items& items, Map map)
 {
     QList<T> out;
     for (const auto& item : items) {
         try {
-            std::optional<T> mapped = map(item);
+            auto mapped = map(item);
             if (detail::Keep(mapped))
-                out.push_back(std::move(*mapped));
+                out.push_back(detail::Take(std::move(mapped)));
         } catch (const std::exception&) {
             // A node that does not map is left out of the list.
         }
@@ -339,20 +366,37 @@ QList<T> MapEach(const Items& items, Map map)
 }
 
 // One page of a connection ({edges [{cursor, node}], pageInfo {hasNextPage}}): the nodes of its
-// edges mapped with `map` (unmappable ones left out), and the last edge's cursor when pageInfo
-// says there is a next page. No edges, or a missing or empty cursor, ends the list.
+// edges mapped with `map` (node -> std::shared_ptr<T>; null or a failure leaves the node out),
+// and the last edge's cursor when pageInfo says there is a next page. No edges, or a missing or
+// empty cursor, ends the list.
 template <class T, class Connection, class Map>
 GplData::PagedResponse<T> ToPage(const Connection& connection, Map map)
 {
     GplData::PagedResponse<T> page;
-    page.Data = MapEach<T>(connection.Edges, [&map](const auto& edge) { return map(edge.Node); });
+    page.Data = MapEach<std::shared_ptr<T>>(connection.Edges, [&map](const auto& edge) { return map(edge.Node); });
     const bool hasNext = connection.PageInfo && connection.PageInfo->HasNextPage;
     if (hasNext && !connection.Edges.isEmpty() && !connection.Edges.back().Cursor.isEmpty())
         page.Cursor = connection.Edges.back().Cursor;
     return page;
 }
 
+// The same with each node parsed by its "__typename" (untyped nodes) or taken as it is (nodes
+// already read as T); nodes of another kind are left out.
+template <class T, class Connection>
+GplData::PagedResponse<T> ToPage(const Connection& connection)
+{
+    return ToPage<T>(connection, [](const auto& node) {
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(node)>, Json::Value>)
+            return ParseAs<T>(node);
+        else
+            return std::shared_ptr<T>(node);
+    });
+}
+
 // ---- Operations on Gql itself ------------------------------------------------------------------
+
+// The discover page's shelves (operation "Shelves"), in order, with their items parsed.
+QCoro::Task<QList<Data::Section>> GetDiscover(QString clientId);
 
 // The tag list of the tag filter (operation "TopTags").
 QCoro::Task<QList<Data::MTag>> GetTopTags(QString clientId, bool showTopTagsByCategory);

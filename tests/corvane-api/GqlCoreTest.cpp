@@ -78,6 +78,30 @@ const GqlCases::Register searchTagsCall("SearchTags", [](Value args, QString id)
                                                      GqlCases::Arg<GplData::TagScopeEnum>(args, "sc")));
 });
 
+// The kind and id of each shelf item, e.g. "TwitchStream 42".
+Value SectionsJson(const QList<Data::Section>& sections)
+{
+    Value out = Value::array();
+    for (const Data::Section& section : sections) {
+        Value items = Value::array();
+        for (const Data::ParsedNode& item : section.Items) {
+            items.push_back(std::visit(
+                Data::Overloaded{[](const std::shared_ptr<Data::TwitchStream>& r) { return "TwitchStream " + r->Id.toStdString(); },
+                                 [](const std::shared_ptr<Data::Video>& r) { return "Video " + r->Id.toStdString(); },
+                                 [](const std::shared_ptr<Data::Clip>& r) { return "Clip " + r->Id.toStdString(); },
+                                 [](const std::shared_ptr<Data::Game>& r) { return "Game " + r->Id.toStdString(); },
+                                 [](const auto&) { return std::string("other"); }},
+                item));
+        }
+        out.push_back({{"Title", section.Title.toStdString()}, {"ThumbWidth", section.ThumbWidth}, {"Items", items}});
+    }
+    return out;
+}
+
+const GqlCases::Register discoverCall("GetDiscover", [](Value, QString id) -> GqlCases::Result {
+    co_return SectionsJson(co_await Gql::GetDiscover(id));
+});
+
 // ---- The case runner -------------------------------------------------------------------------
 
 // The expected text as a pattern: "<random:N>" stands for N lower-case letters and digits (a fresh
@@ -190,7 +214,9 @@ TEST_P(GqlCaseTest, SendsTheExactBodyAndGivesTheExpectedOutcome)
         ASSERT_FALSE(error.has_value()) << "the call failed: " << *error;
         if (rewrite)
             testCase["result"] = *result;
-        EXPECT_EQ(Json::Dump(*result), Json::Dump(testCase["result"]));
+        // Compared as values, so 280 and 280.0 are one number; members and items keep their order.
+        EXPECT_TRUE(*result == testCase["result"]) << "expected " << Json::Dump(testCase["result"]) << "\n     got "
+                                                   << Json::Dump(*result);
     }
     if (testCase.contains("error")) {
         ASSERT_TRUE(error.has_value()) << "the call gave " << Json::Dump(*result);
@@ -263,32 +289,31 @@ std::string FailureOf(const std::function<void()>& read)
     return "(no failure)";
 }
 
-using GplData::Data;
 using GplData::Models::UserNode;
 
 TEST(GqlSelectionTest, FirstReplyOfAnEmptyListFails)
 {
     EXPECT_EQ(FailureOf([] { Gql::FirstReply(QList<GplResponse>()); }), "The service sent no reply");
-    EXPECT_EQ(FailureOf([] { Gql::FirstReplyWith(QList<GplResponse>(), &Data::User); }), "The service sent no reply");
+    EXPECT_EQ(FailureOf([] { Gql::FirstReplyWith(QList<GplResponse>(), &GplData::Data::User); }), "The service sent no reply");
 }
 
 TEST(GqlSelectionTest, FirstReplyWithPassesOverRepliesWithoutTheMember)
 {
     const auto replies = Replies(R"([{"errors":[{"message":"timeout"}],"data":null},{"data":{"user":null}},)"
                                  R"({"data":{"user":{"login":"second"}}},{"data":{"user":{"login":"third"}}}])");
-    EXPECT_EQ(Gql::FirstReplyWith(replies, &Data::User).Data->User->Login, "second");
+    EXPECT_EQ(Gql::FirstReplyWith(replies, &GplData::Data::User).Data->User->Login, "second");
 
     const auto deeper = Replies(R"([{"data":{"user":{"login":"a"}}},{"data":{"user":{"login":"b","videos":{"edges":[]}}}}])");
-    EXPECT_EQ(Gql::FirstReplyWith(deeper, &Data::User, &UserNode::Videos).Data->User->Login, "b");
-    EXPECT_EQ(FailureOf([&] { Gql::FirstReplyWith(deeper, &Data::User, &UserNode::Follows); }),
+    EXPECT_EQ(Gql::FirstReplyWith(deeper, &GplData::Data::User, &UserNode::Videos).Data->User->Login, "b");
+    EXPECT_EQ(FailureOf([&] { Gql::FirstReplyWith(deeper, &GplData::Data::User, &UserNode::Follows); }),
               "No reply has data.user.follows");
 }
 
 TEST(GqlSelectionTest, AReplyWithErrorsOnlyFailsWithTheServicesMessage)
 {
     const auto replies = Replies(R"([{"errors":[{"message":"service timeout","path":["user"]},{"message":"second"}],"data":null}])");
-    EXPECT_EQ(FailureOf([&] { Gql::FirstReplyWith(replies, &Data::User); }), "service timeout");
-    EXPECT_EQ(FailureOf([&] { Gql::Require(Gql::FirstReply(replies), &Data::User); }), "service timeout");
+    EXPECT_EQ(FailureOf([&] { Gql::FirstReplyWith(replies, &GplData::Data::User); }), "service timeout");
+    EXPECT_EQ(FailureOf([&] { Gql::Require(Gql::FirstReply(replies), &GplData::Data::User); }), "service timeout");
     EXPECT_EQ(FailureOf([&] { Gql::Require(Gql::FirstReply(replies)); }), "service timeout");
     EXPECT_EQ(FailureOf([&] { Gql::RequireNoErrors(replies); }), "service timeout");
 }
@@ -296,26 +321,26 @@ TEST(GqlSelectionTest, AReplyWithErrorsOnlyFailsWithTheServicesMessage)
 TEST(GqlSelectionTest, RequireNamesTheFirstMissingMemberOfThePath)
 {
     const auto replies = Replies(R"([{"data":null},{"data":{}},{"data":{"user":{"id":"7"}}},{"data":{"user":{"id":"7","videos":{}}}}])");
-    const auto videos = [&](qsizetype i) { Gql::Require(replies[i], &Data::User, &UserNode::Videos); };
+    const auto videos = [&](qsizetype i) { Gql::Require(replies[i], &GplData::Data::User, &UserNode::Videos); };
     EXPECT_EQ(FailureOf([&] { videos(0); }), "The reply has no data");
     EXPECT_EQ(FailureOf([&] { videos(1); }), "The reply has no data.user");
     EXPECT_EQ(FailureOf([&] { videos(2); }), "The reply has no data.user.videos");
     EXPECT_EQ(FailureOf([&] { videos(3); }), "(no failure)");
-    EXPECT_EQ(Gql::Require(replies[2], &Data::User, &UserNode::Id), "7");
+    EXPECT_EQ(Gql::Require(replies[2], &GplData::Data::User, &UserNode::Id), "7");
 }
 
 TEST(GqlSelectionTest, LookupGivesANullLastMemberButFailsOnTheWay)
 {
     const auto replies = Replies(R"([{"data":{"user":{"id":"7","videos":null}}},{"data":{"user":null}}])");
-    EXPECT_EQ(Gql::Lookup(replies[0], &Data::User, &UserNode::Videos), nullptr);
-    EXPECT_EQ(FailureOf([&] { Gql::Lookup(replies[1], &Data::User, &UserNode::Videos); }), "The reply has no data.user");
+    EXPECT_EQ(Gql::Lookup(replies[0], &GplData::Data::User, &UserNode::Videos), nullptr);
+    EXPECT_EQ(FailureOf([&] { Gql::Lookup(replies[1], &GplData::Data::User, &UserNode::Videos); }), "The reply has no data.user");
 }
 
 TEST(GqlSelectionTest, DataThatIsThereIsReadDespiteErrorsOfOtherMembers)
 {
     const auto replies = Replies(R"([{"errors":[{"message":"stream unavailable"}],"data":{"user":{"login":"a","stream":null}}}])");
-    EXPECT_EQ(Gql::Require(Gql::FirstReplyWith(replies, &Data::User), &Data::User).Login, "a");
-    EXPECT_EQ(FailureOf([&] { Gql::Require(replies[0], &Data::User, &UserNode::Stream); }), "stream unavailable");
+    EXPECT_EQ(Gql::Require(Gql::FirstReplyWith(replies, &GplData::Data::User), &GplData::Data::User).Login, "a");
+    EXPECT_EQ(FailureOf([&] { Gql::Require(replies[0], &GplData::Data::User, &UserNode::Stream); }), "stream unavailable");
 }
 
 TEST(GqlSelectionTest, RequireChangeFailsUnlessTheServiceConfirmsTheChange)
@@ -340,6 +365,73 @@ TEST(GqlSelectionTest, RequireChangeFailsUnlessTheServiceConfirmsTheChange)
     }
     const Value done = Json::ParseText(cases[0].reply);
     EXPECT_EQ(Gql::RequireChange(done, "followUser").at("follow").at("user").at("id"), "1");
+}
+
+// ---- Paging ------------------------------------------------------------------------------------
+
+std::vector<std::string> PagingCaseNames()
+{
+    std::vector<std::string> names;
+    const QDir dir(CorvaneTest::FixturesDir(QStringLiteral("gql-paging")));
+    for (const QString& file : dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name))
+        names.push_back(file.chopped(5).toStdString());
+    return names;
+}
+
+class GqlPagingTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(GqlPagingTest, CursorRuleAndMappedItems)
+{
+    const Value testCase = ReadCase(CorvaneTest::FixturesDir(QStringLiteral("gql-paging")) + QLatin1Char('/') +
+                                    QString::fromStdString(GetParam()) + ".json");
+    const auto connection = Json::FromJson<GplData::FollowedLiveUsers>(testCase.at("connection"));
+
+    const GplData::PagedResponse<Data::Video> page = Gql::ToPage<Data::Video>(connection);
+
+    EXPECT_EQ(Json::Dump(Json::ToJson(page.Cursor)), Json::Dump(testCase.at("cursor"))) << testCase.at("case");
+    Value ids = Value::array();
+    for (const auto& video : page.Data)
+        ids.push_back(video->Id.toStdString());
+    EXPECT_EQ(Json::Dump(ids), Json::Dump(testCase.at("ids"))) << testCase.at("case");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GqlPagingTest, ::testing::ValuesIn(PagingCaseNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param;
+                             for (char& c : name) {
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             }
+                             return name;
+                         });
+
+TEST(GqlPagingTypedTest, NodesAlreadyReadAsRecordsAreTakenAndNullsLeftOut)
+{
+    const auto follows = Json::Parse<GplData::Follows>(
+        R"({"edges":[{"cursor":"a","node":{"id":"1","login":"one"}},{"cursor":"b","node":null},)"
+        R"({"cursor":"c","node":{"id":"3","login":"three"}}],"pageInfo":{"hasNextPage":true}})");
+
+    const auto page = Gql::ToPage<UserNode>(follows);
+
+    ASSERT_EQ(page.Data.size(), 2);
+    EXPECT_EQ(page.Data[0]->Login, "one");
+    EXPECT_EQ(page.Data[1]->Login, "three");
+    EXPECT_EQ(page.Cursor, "c");
+}
+
+TEST(GqlPagingTypedTest, AMapThatFailsLeavesOnlyThatNodeOut)
+{
+    const auto connection = Json::Parse<GplData::FollowedLiveUsers>(
+        R"({"edges":[{"cursor":"a","node":{"n":1}},{"cursor":"b","node":{"n":"x"}},{"cursor":"c","node":{"n":3}}]})");
+
+    const auto page = Gql::ToPage<int>(connection, [](const Value& node) {
+        return std::make_shared<int>(node.at("n").get<int>());
+    });
+
+    ASSERT_EQ(page.Data.size(), 2);
+    EXPECT_EQ(*page.Data[0], 1);
+    EXPECT_EQ(*page.Data[1], 3);
+    EXPECT_EQ(page.Cursor, std::nullopt);
 }
 
 // ---- Requests through the stand-in service -----------------------------------------------------
@@ -407,9 +499,9 @@ TEST_F(GqlServiceTest, SidePaneBatchGivesTheThreeRepliesInRequestOrder)
     const auto replies = CorvaneTest::Run(Gql::GetFollowedAndRecommendStream(clientId));
 
     ASSERT_EQ(replies.size(), 3);
-    EXPECT_EQ(Gql::Require(replies[0], &Data::CurrentUser, &GplData::CurrentUser::Follows).Edges.size(), 2);
-    EXPECT_EQ(Gql::Require(replies[1], &Data::RecommendedStreams).Edges.size(), 1);
-    EXPECT_EQ(Gql::Require(replies[2], &Data::CurrentUser, &GplData::CurrentUser::Friends).Edges.size(), 1);
+    EXPECT_EQ(Gql::Require(replies[0], &GplData::Data::CurrentUser, &GplData::CurrentUser::Follows).Edges.size(), 2);
+    EXPECT_EQ(Gql::Require(replies[1], &GplData::Data::RecommendedStreams).Edges.size(), 1);
+    EXPECT_EQ(Gql::Require(replies[2], &GplData::Data::CurrentUser, &GplData::CurrentUser::Friends).Edges.size(), 1);
 }
 
 } // namespace
