@@ -20,7 +20,8 @@
 //   first reply with data.shelves" (a longer member path goes deeper); the reply of Single as is.
 // - Reading: Require(reply, &Data::User, &UserNode::Videos) gives data.user.videos or fails with
 //   GqlError: the service's message when it refused the request, else the missing path. Lookup
-//   gives the last member as it stands (it may be null) and fails only on the way to it.
+//   gives the last member as it stands (it may be null) and fails only on the way to it, or
+//   when the service refused the request.
 // - Lists: ToPage<T>(connection) applies the cursor rule and keeps the nodes that parse as a T
 //   (ToPage<T>(connection, map) maps them itself); MapEach<T>(items, map) and ParseAs<T>(node)
 //   map plain lists. All map at once and leave out what does not map.
@@ -292,14 +293,15 @@ const auto& Require(const GplData::GplResponse& reply, Ms... members)
     }
 }
 
-// The last member of the path as it stands, possibly null; fails only when a member before it
-// is missing.
+// The last member of the path as it stands, possibly null. Fails when a member before it is
+// missing, and when it is null in a reply that carries the service's errors (a refusal is not
+// an empty answer).
 template <class M1, class... Ms>
 const auto& Lookup(const GplData::GplResponse& reply, M1 first, Ms... members)
 {
     int passed = 0;
     const auto* last = detail::Follow(reply.Data.get(), passed, first, members...);
-    if (!last)
+    if (!last || (!detail::Present(*last) && ServiceError(reply.Errors)))
         detail::FailMissing(reply.Errors, detail::PathText(passed, first, members...));
     return *last;
 }

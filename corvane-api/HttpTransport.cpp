@@ -4,12 +4,14 @@
 #include "NetworkError.h"
 #include "napis/Exceptions/TwitchException.h"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QStringDecoder>
+#include <QThread>
 #include <QThreadStorage>
 
 #include <qcoro/qcoronetworkreply.h>
@@ -36,16 +38,32 @@ public:
     bool setCookiesFromUrl(const QList<QNetworkCookie>&, const QUrl&) override { return false; }
 };
 
-// One manager per thread, made on first use; Qt deletes it when the thread ends.
-QNetworkAccessManager& manager()
+QThreadStorage<QNetworkAccessManager*>& managers()
 {
     static QThreadStorage<QNetworkAccessManager*> perThread;
+    return perThread;
+}
+
+// The main thread never ends while the program runs, so its manager goes with the application.
+void dropMainThreadManager()
+{
+    if (managers().hasLocalData())
+        managers().setLocalData(nullptr);
+}
+
+// One manager per thread, made on first use; Qt deletes it when the thread ends (the main
+// thread's when the application object goes).
+QNetworkAccessManager& manager()
+{
+    QThreadStorage<QNetworkAccessManager*>& perThread = managers();
     if (!perThread.hasLocalData()) {
         auto* created = new QNetworkAccessManager;
         created->setCookieJar(new NoCookieJar(created));
         created->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
         created->setTransferTimeout(TransferTimeoutMs);
         perThread.setLocalData(created);
+        if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+            qAddPostRoutine(dropMainThreadManager);
     }
     return *perThread.localData();
 }

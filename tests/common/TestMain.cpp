@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -32,8 +33,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
-    // Replies of the last request are deleted later; their loop has ended, so they are deleted
-    // here, before the leak check runs at exit.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // A short turn of the event loop lets the network layer take note of connections that the
+    // tests' stand-in servers closed and delete the replies it let go, so none of it is still
+    // on its way when the program exits (the leak checker would report it).
+    QTimer::singleShot(100, &app, &QCoreApplication::quit);
+    app.exec();
     return result;
 }

@@ -329,11 +329,13 @@ TEST(GqlSelectionTest, RequireNamesTheFirstMissingMemberOfThePath)
     EXPECT_EQ(Gql::Require(replies[2], &GplData::Data::User, &UserNode::Id), "7");
 }
 
-TEST(GqlSelectionTest, LookupGivesANullLastMemberButFailsOnTheWay)
+TEST(GqlSelectionTest, LookupGivesANullLastMemberButFailsOnTheWayOrOnARefusal)
 {
-    const auto replies = Replies(R"([{"data":{"user":{"id":"7","videos":null}}},{"data":{"user":null}}])");
+    const auto replies = Replies(R"([{"data":{"user":{"id":"7","videos":null}}},{"data":{"user":null}},)"
+                                 R"({"errors":[{"message":"forbidden"}],"data":{"user":{"id":"7","videos":null}}}])");
     EXPECT_EQ(Gql::Lookup(replies[0], &GplData::Data::User, &UserNode::Videos), nullptr);
     EXPECT_EQ(FailureOf([&] { Gql::Lookup(replies[1], &GplData::Data::User, &UserNode::Videos); }), "The reply has no data.user");
+    EXPECT_EQ(FailureOf([&] { Gql::Lookup(replies[2], &GplData::Data::User, &UserNode::Videos); }), "forbidden");
 }
 
 TEST(GqlSelectionTest, DataThatIsThereIsReadDespiteErrorsOfOtherMembers)

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 
 // Each file under tests/fixtures/view-mapping holds one case: "input" is a reply node, "expected"

@@ -1,5 +1,6 @@
 #include "FakeGqlService.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <stdexcept>
@@ -34,6 +35,12 @@ FakeGqlService::FakeGqlService(QString fixturesDir) : fixturesDir_(std::move(fix
     server_.Route("POST", indexPath, [replies = indexReplies_](const RecordedRequest& request) {
         return AnswerIndexQuery(*replies, request);
     });
+}
+
+FakeGqlService::~FakeGqlService()
+{
+    // Replies the client has let go are deleted later; delete them before the server goes.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 json FakeGqlService::ConfigPatch() const

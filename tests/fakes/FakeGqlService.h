@@ -27,6 +27,7 @@ namespace CorvaneFakes {
 class FakeGqlService {
 public:
     explicit FakeGqlService(QString fixturesDir);
+    ~FakeGqlService();
 
     FakeHttpServer& Server() { return server_; }
     GraphQlRouter& Router() { return router_; }
