@@ -13,13 +13,12 @@ using GplData::Models::UserNode;
 
 QString emo_url()
 {
-    return QStringLiteral("http://") + AppConfig::Text("emotes.twitchImageHost") +
-           QStringLiteral("/emoticons/v1/{0}/1.0");
+    return AppConfig::Text("emotes.twitchImageRoot") + QStringLiteral("/emoticons/v1/{0}/1.0");
 }
 
 QString emo_bttv_url()
 {
-    return QStringLiteral("https://") + AppConfig::Text("emotes.bttvImageHost") + QStringLiteral("/emote/{0}/1x");
+    return AppConfig::Text("emotes.bttvImageRoot") + QStringLiteral("/emote/{0}/1x");
 }
 
 namespace {

@@ -13,11 +13,11 @@
 namespace CorvaneApi::Gql::Emotes {
 
 // The address template of the service's emote images, "{0}" standing for the emote id:
-// http://<emotes.twitchImageHost>/emoticons/v1/{0}/1.0
+// <emotes.twitchImageRoot>/emoticons/v1/{0}/1.0.
 QString emo_url();
 
 // The address template of the first independent emote service's images, "{0}" standing for its
-// emote id: https://<emotes.bttvImageHost>/emote/{0}/1x
+// emote id: <emotes.bttvImageRoot>/emote/{0}/1x
 QString emo_bttv_url();
 
 // The signed-in viewer's emote sets in reply order, each with its owner; no emote is locked.

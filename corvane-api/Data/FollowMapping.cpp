@@ -27,7 +27,7 @@ std::shared_ptr<TwitchStream> ToTwitchStream(const Models::UserNode& user)
     auto record = std::make_shared<TwitchStream>();
     record->Id = stream.Id;
     record->Title = stream.Title;
-    record->PreviewImage = stream.PreviewImageUrl.toString();
+    record->PreviewImage = stream.PreviewImageUrl;
     record->Game = stream.Game ? stream.Game->DisplayName : QStringLiteral("");
     record->IsRerun = stream.Type == QLatin1String("rerun");
     record->Tags = FirstTagNames(stream.Tags);
@@ -47,7 +47,7 @@ std::shared_ptr<Hosting> ToHosting(const Models::UserNode& user)
     auto record = std::make_shared<Hosting>();
     record->Id = stream.Id;
     record->Title = user.DisplayName + QStringLiteral(" hosting ") + hosted.DisplayName;
-    record->PreviewImage = stream.PreviewImageUrl.toString();
+    record->PreviewImage = stream.PreviewImageUrl;
     // A hosted stream without a category still plays; it shows no category name.
     record->Game = stream.Game ? stream.Game->DisplayName : QString();
     record->Tags = FirstTagNames(stream.Tags);

@@ -60,7 +60,7 @@ TEST(GqlBrowsingWordsTest, LiveListOptionsCopyTheTagsAndNeverSendNull)
 
 TEST(GqlBrowsingWordsTest, EmoteAddressesComeFromTheConfiguredHosts)
 {
-    AppConfig::Override({{"emotes", {{"twitchImageHost", "127.0.0.1:8123"}, {"bttvImageHost", "bttv.test"}}}});
+    AppConfig::Override({{"emotes", {{"twitchImageRoot", "http://127.0.0.1:8123"}, {"bttvImageRoot", "https://bttv.test"}}}});
     EXPECT_EQ(Gql::Emotes::emo_url(), "http://127.0.0.1:8123/emoticons/v1/{0}/1.0");
     EXPECT_EQ(Gql::Emotes::emo_bttv_url(), "https://bttv.test/emote/{0}/1x");
     AppConfig::ClearOverride();
