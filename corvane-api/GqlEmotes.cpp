@@ -5,6 +5,8 @@
 #include "Gql.h"
 #include "GqlRawReplies.h"
 
+#include <QUrl>
+
 namespace CorvaneApi::Gql::Emotes {
 
 using Corvane::Shared::AppConfig;
@@ -29,7 +31,10 @@ Data::MyEmote ToEmote(const QString& id, const QString& code, const QString& url
     emote.Id = id;
     emote.Code = code;
     emote.Type = Data::MyEmoteTypes::Twitch;
-    emote.Url = QString(urlTemplate).replace(QStringLiteral("{0}"), id);
+    // The id is the service's text: it stays one path segment of the address (dots too, so that
+    // it cannot name the parent folder).
+    const QString segment = QString::fromLatin1(QUrl::toPercentEncoding(id, QByteArray(), "."));
+    emote.Url = QString(urlTemplate).replace(QStringLiteral("{0}"), segment);
     emote.IsLocked = locked;
     return emote;
 }
