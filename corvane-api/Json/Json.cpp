@@ -2,7 +2,9 @@
 
 #include <QTimeZone>
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <cmath>
 
 namespace CorvaneApi::Json {
@@ -156,6 +158,20 @@ QUrl ReadUrl(const Value& j)
     return QUrl(QString::fromStdString(j.get<std::string>()));
 }
 
+QUuid ReadUuid(const Value& j)
+{
+    if (j.is_null())
+        return QUuid();
+    if (!j.is_string())
+        Fail("expected a GUID, got " + Describe(j));
+    const QString text = QString::fromStdString(j.get<std::string>()).trimmed();
+    const QUuid id = QUuid::fromString(text);
+    // QUuid gives the empty GUID both for a malformed text and for the all-zero one.
+    if (id.isNull() && text != QUuid().toString(QUuid::WithoutBraces) && text != QUuid().toString())
+        Fail("'" + j.get<std::string>() + "' is not a valid GUID");
+    return id;
+}
+
 std::string EnumText(const Value& j)
 {
     if (j.is_string())
@@ -178,13 +194,110 @@ Value WriteDateTime(const QDateTime& d)
 
 } // namespace detail
 
-Value ParseText(std::string_view text)
-{
-    try {
-        return Value::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& e) {
+namespace {
+
+// Builds the value tree from the parser's events with every object and array allocated once, at
+// its final size. The library's own builder grows an ordered object member by member, and since
+// a member's key is const, each growth copies the members built so far, subtrees included. Here
+// the members and items of the open containers wait on two shared stacks until their container
+// closes.
+class TreeBuilder {
+public:
+    bool null() { return Add(Value(nullptr)); }
+    bool boolean(bool v) { return Add(Value(v)); }
+    bool number_integer(Value::number_integer_t v) { return Add(Value(v)); }
+    bool number_unsigned(Value::number_unsigned_t v) { return Add(Value(v)); }
+    bool number_float(Value::number_float_t v, const std::string&) { return Add(Value(v)); }
+    bool string(std::string& v) { return Add(Value(v)); }
+    bool binary(Value::binary_t& v) { return Add(Value::binary(std::move(v))); }
+
+    bool start_object(std::size_t)
+    {
+        open_.push_back({true, members_.size()});
+        return true;
+    }
+
+    bool key(std::string& k)
+    {
+        members_.emplace_back(k, Value());
+        return true;
+    }
+
+    bool end_object()
+    {
+        const size_t first = open_.back().first;
+        open_.pop_back();
+        Value object(Value::value_t::object);
+        auto& map = object.get_ref<Value::object_t&>();
+        map.reserve(members_.size() - first);
+        for (size_t i = first; i < members_.size(); ++i) {
+            auto& [k, v] = members_[i];
+            // A repeated key keeps its first place and takes the last value, as the library does.
+            const auto same = std::find_if(map.begin(), map.end(), [&k](const auto& m) { return m.first == k; });
+            if (same != map.end())
+                same->second = std::move(v);
+            else
+                map.emplace_back(std::move(k), std::move(v));
+        }
+        members_.erase(members_.begin() + static_cast<std::ptrdiff_t>(first), members_.end());
+        return Add(std::move(object));
+    }
+
+    bool start_array(std::size_t)
+    {
+        open_.push_back({false, items_.size()});
+        return true;
+    }
+
+    bool end_array()
+    {
+        const size_t first = open_.back().first;
+        open_.pop_back();
+        Value array(Value::value_t::array);
+        auto& list = array.get_ref<Value::array_t&>();
+        list.reserve(items_.size() - first);
+        std::move(items_.begin() + static_cast<std::ptrdiff_t>(first), items_.end(), std::back_inserter(list));
+        items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(first), items_.end());
+        return Add(std::move(array));
+    }
+
+    [[noreturn]] bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception& e)
+    {
         throw JsonError(std::string("reply is not JSON: ") + e.what());
     }
+
+    Value Take() { return std::move(root_); }
+
+private:
+    struct Open {
+        bool isObject;
+        size_t first; // where its members or items start on their stack
+    };
+
+    bool Add(Value&& v)
+    {
+        if (open_.empty())
+            root_ = std::move(v);
+        else if (open_.back().isObject)
+            members_.back().second = std::move(v);
+        else
+            items_.push_back(std::move(v));
+        return true;
+    }
+
+    std::vector<Open> open_;
+    std::vector<std::pair<std::string, Value>> members_;
+    std::vector<Value> items_;
+    Value root_;
+};
+
+} // namespace
+
+Value ParseText(std::string_view text)
+{
+    TreeBuilder builder;
+    Value::sax_parse(text.begin(), text.end(), &builder);
+    return builder.Take();
 }
 
 namespace {

@@ -11,7 +11,7 @@
 //
 // Reading rules: keys no member names are ignored; an absent key leaves the member as it was
 // constructed; a JSON null empties a text, record, list, map, JSON value or optional member and
-// gives a number, flag or date member its type's default (one odd member must not blank a whole
+// gives a number, flag, date or GUID member its type's default (one odd member must not blank a whole
 // reply); integers read from a JSON number or a decimal text; a text that does not convert fails
 // the whole read with JsonError. Records held by pointer are std::shared_ptr (null when absent).
 //
@@ -22,9 +22,11 @@
 #include <QMap>
 #include <QString>
 #include <QUrl>
+#include <QUuid>
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -105,6 +107,7 @@ bool ReadBool(const Value& j);
 QString ReadString(const Value& j);
 QDateTime ReadDateTime(const Value& j);
 QUrl ReadUrl(const Value& j);
+QUuid ReadUuid(const Value& j);
 std::string EnumText(const Value& j); // the current value as text: a number or flag gives its text
 Value WriteDateTime(const QDateTime& d);
 } // namespace detail
@@ -121,7 +124,13 @@ inline void ReadValue(const Value& j, bool& out) { out = detail::ReadBool(j); }
 inline void ReadValue(const Value& j, double& out) { out = detail::ReadDouble(j); }
 inline void ReadValue(const Value& j, QDateTime& out) { out = detail::ReadDateTime(j); }
 inline void ReadValue(const Value& j, QUrl& out) { out = detail::ReadUrl(j); }
+inline void ReadValue(const Value& j, QUuid& out) { out = detail::ReadUuid(j); }
 inline void ReadValue(const Value& j, Value& out) { out = j; }
+// A time span is a whole number of seconds.
+inline void ReadValue(const Value& j, std::chrono::seconds& out)
+{
+    out = std::chrono::seconds(detail::ReadInt64(j, "long"));
+}
 
 template <class I>
     requires(std::is_integral_v<I> && !std::is_same_v<I, bool>)
@@ -316,7 +325,11 @@ inline void WriteValue(Value& j, const QUrl& v)
     else
         j = v.toString(QUrl::FullyEncoded).toStdString();
 }
+// The service's form: lower-case hexadecimal in 8-4-4-4-12 groups, no braces; the empty GUID
+// writes as all zeros.
+inline void WriteValue(Value& j, const QUuid& v) { j = v.toString(QUuid::WithoutBraces).toStdString(); }
 inline void WriteValue(Value& j, const Value& v) { j = v; }
+inline void WriteValue(Value& j, std::chrono::seconds v) { j = static_cast<qint64>(v.count()); }
 
 template <class I>
     requires(std::is_integral_v<I> && !std::is_same_v<I, bool>)

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QTimeZone>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,19 @@ TEST(JsonReader, NonConvertingValuesFailTheRead)
                              R"({"at":"yesterday"})", R"({"tags":{}})", R"({"child":[1]})", "[1", "{\"id\":{}}"}) {
         EXPECT_THROW(Json::Parse<Item>(text), Json::JsonError) << text;
     }
+}
+
+TEST(JsonReader, GuidsReadFromTheirTextAndWriteInTheServiceForm)
+{
+    const QUuid id("{0b9cbb56-1c6f-4d2a-9e34-5b4c6a1f2e77}");
+    EXPECT_EQ(Json::FromJson<QUuid>(Json::Value("0B9CBB56-1C6F-4D2A-9E34-5B4C6A1F2E77")), id);
+    EXPECT_EQ(Json::FromJson<QUuid>(Json::Value("{0b9cbb56-1c6f-4d2a-9e34-5b4c6a1f2e77}")), id);
+    EXPECT_TRUE(Json::FromJson<QUuid>(Json::Value("00000000-0000-0000-0000-000000000000")).isNull());
+    EXPECT_TRUE(Json::FromJson<QUuid>(Json::Value(nullptr)).isNull());
+    EXPECT_EQ(Json::Dump(Json::ToJson(id)), R"("0b9cbb56-1c6f-4d2a-9e34-5b4c6a1f2e77")");
+    EXPECT_EQ(Json::Dump(Json::ToJson(QUuid())), R"("00000000-0000-0000-0000-000000000000")");
+    for (const Json::Value& bad : {Json::Value("not-a-guid"), Json::Value(""), Json::Value(12), Json::Value::object()})
+        EXPECT_THROW(Json::FromJson<QUuid>(bad), Json::JsonError) << bad.dump();
 }
 
 TEST(JsonEnums, FixedMessagesAndLenientFallback)

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "GplData/Data.h"
+#include "Json/Json.h"
+
+namespace CorvaneApi::GplData {
+
+// The envelope of one GraphQL reply. Members it does not name (the service's "errors" among
+// them) are ignored.
+struct GplResponse {
+    std::shared_ptr<GplData::Data> Data; // null when the service answered with errors only
+    std::shared_ptr<GplData::Extensions> Extensions;
+};
+CV_JSON_TABLE(GplResponse, CV_FIELD(Data, "data"), CV_FIELD(Extensions, "extensions"))
+
+} // namespace CorvaneApi::GplData
