@@ -59,6 +59,20 @@ QString newState()
     return QString::fromLatin1(Cipher::GenerateRandomeBytes(StateBytes).toHex());
 }
 
+// The validation sends the browser's user agent and the credentials, no device id.
+HttpTransport::Call validationRequest(const QString& token, const QString& clientId)
+{
+    HttpTransport::Call call;
+    call.Method = "GET";
+    call.Url = identityRoot() + QStringLiteral("/oauth2/validate");
+    call.Headers.push_back({"user-agent", HttpHelper::UserAgent});
+    if (!token.isEmpty())
+        call.Headers.push_back({"Authorization", QStringLiteral("OAuth ") + token});
+    HttpTransport::AddIfSet(call.Headers, "Client-ID", clientId);
+    call.ThrowOnFailureStatus = true;
+    return call;
+}
+
 // Built outside the coroutines: g++ 12 cannot put string literals in a braced list there.
 HttpContent smsCodeForm(const QString& proof)
 {
@@ -228,15 +242,7 @@ QCoro::Task<std::optional<bool>> Authentications::Validate(QString clientId, boo
 
     bool rejected = false;
     try {
-        const QString token = GetAccessToken().value_or(QString());
-        QList<HttpTransport::Header> headers{{"user-agent", HttpHelper::UserAgent}};
-        if (!token.isEmpty())
-            headers.push_back({"Authorization", QStringLiteral("OAuth ") + token});
-        HttpTransport::AddIfSet(headers, "Client-ID", clientId);
-        co_await HttpTransport::Send({.Method = "GET",
-                                      .Url = identityRoot() + QStringLiteral("/oauth2/validate"),
-                                      .Headers = headers,
-                                      .ThrowOnFailureStatus = true});
+        co_await HttpTransport::Send(validationRequest(GetAccessToken().value_or(QString()), clientId));
         co_return true;
     } catch (const Exceptions::TwitchException& refused) {
         rejected = refused.Status == 401;
