@@ -142,7 +142,7 @@ void IrcConnection::StartConnect()
     });
     connect(socket, &QWebSocket::textMessageReceived, this, &IrcConnection::OnText);
     connect(socket, &QWebSocket::disconnected, this, &IrcConnection::OnSocketGone);
-    connect(socket, &QWebSocket::error, this, &IrcConnection::OnSocketGone);
+    connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, &IrcConnection::OnSocketGone);
     socket->open(url);
 }
 

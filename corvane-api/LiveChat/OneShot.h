@@ -51,7 +51,7 @@ public:
     };
 
     // co_await oneShot.Wait() gives the outcome.
-    Awaiter Wait() { return Awaiter{this}; }
+    Awaiter Wait() { return Awaiter{this, false, {}}; }
 
 private:
     std::optional<bool> value_;
