@@ -16,18 +16,6 @@ namespace {
 constexpr int kFirstBackoffMs = 1000;
 constexpr int kLongestBackoffMs = 30000;
 
-// The account token travels only encrypted; plain ws is allowed to this machine alone, where
-// the stand-in services run.
-bool MayCarrySecret(const QUrl& url)
-{
-    if (url.scheme() == QLatin1String("wss"))
-        return true;
-    if (url.scheme() != QLatin1String("ws"))
-        return false;
-    const QString host = url.host();
-    return host == QLatin1String("localhost") || QHostAddress(host).isLoopback();
-}
-
 QStringList Capabilities()
 {
     QStringList names;
@@ -41,6 +29,18 @@ QStringList Capabilities()
 }
 
 } // namespace
+
+// The account token travels only encrypted; plain ws is allowed to this machine alone, where
+// the stand-in services run.
+bool IrcConnection::MayCarrySecret(const QUrl& url)
+{
+    if (url.scheme() == QLatin1String("wss"))
+        return true;
+    if (url.scheme() != QLatin1String("ws"))
+        return false;
+    const QString host = url.host();
+    return host == QLatin1String("localhost") || QHostAddress(host).isLoopback();
+}
 
 IrcConnection::IrcConnection(LoginSource login, QObject* parent)
     : QObject(parent), login_(std::move(login)), backoffMs_(kFirstBackoffMs)

@@ -61,8 +61,11 @@ public:
     // Ends the connection for good: no reconnect, an open under way fails.
     void Close();
 
-    // The wait before the next reconnect attempt (for the tests of the backoff).
+    // The wait before the next reconnect attempt.
     int NextReconnectDelayMs() const { return backoffMs_; }
+
+    // Whether a secret may be sent to `url`: over wss, or over plain ws to this machine only.
+    static bool MayCarrySecret(const QUrl& url);
 
 signals:
     void LinesReceived(const QStringList& lines);
