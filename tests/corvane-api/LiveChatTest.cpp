@@ -189,6 +189,18 @@ TEST_F(LiveChatTest, TheSameChannelAgainDoesNothing)
     EXPECT_EQ(V(events), V(QStringList({"text:Welcome!"})));
 }
 
+TEST_F(LiveChatTest, AJoinTakenOverWhileConnectingEndsQuietly)
+{
+    auto first = chat->LoadLiveChat(QStringLiteral("a"), QString(), std::nullopt, false);
+    auto second = chat->LoadLiveChat(QStringLiteral("b"), QString(), std::nullopt, false);
+    CorvaneTest::Run(std::move(first));
+    CorvaneTest::Run(std::move(second));
+    EXPECT_EQ(V(GuestFrames(FramesOf(0, 6))),
+              V(Logins(QStringLiteral("BLANKGUEST"), QStringLiteral("justinfan#"), QStringLiteral("b"))));
+    EXPECT_EQ(V(events), V(QStringList({"text:Welcome!"})));
+    EXPECT_EQ(server.ConnectionCount(), 1);
+}
+
 TEST_F(LiveChatTest, ResetStartsOverWithFreshConnections)
 {
     SignIn();
