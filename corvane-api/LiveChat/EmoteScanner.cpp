@@ -160,7 +160,9 @@ void EmoteScanner::Add(const QString& text, qsizetype bttv, qsizetype ffz)
 
 const EmoteScanner::Code* EmoteScanner::Find(QStringView word) const
 {
-    if (!(lengths_ & (quint64(1) << LengthBit(word.size()))) || !(firstChars_ & (quint64(1) << (word.front().unicode() % 64))))
+    const bool mayBeCode = (lengths_ & (quint64(1) << LengthBit(word.size())))
+                           && (firstChars_ & (quint64(1) << (word.front().unicode() % 64)));
+    if (!mayBeCode)
         return nullptr;
     const quint32 hash = HashOf(word);
     const size_t mask = slots_.size() - 1;

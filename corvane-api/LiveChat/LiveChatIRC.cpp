@@ -215,7 +215,8 @@ void LiveChatIRC::CreateSendingSocket()
         },
         this);
     sendEvents_ = new OrderedDispatcher(this);
-    connect(SendMsgWS, &IrcConnection::LinesReceived, this, [this](const QStringList& lines) { OnLines(false, lines); });
+    connect(SendMsgWS, &IrcConnection::LinesReceived, this,
+            [this](const QStringList& lines) { OnLines(false, lines); });
     // The keep-alive runs while the sending socket is logged in.
     connect(SendMsgWS, &IrcConnection::Up, &_pingTimer, qOverload<>(&QTimer::start));
     connect(SendMsgWS, &IrcConnection::Down, &_pingTimer, &QTimer::stop);
