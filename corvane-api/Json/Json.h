@@ -134,6 +134,11 @@ inline void ReadValue(const Value& j, std::chrono::seconds& out)
 {
     out = std::chrono::seconds(detail::ReadInt64(j, "long"));
 }
+// A time span with millisecond precision is a whole number of milliseconds.
+inline void ReadValue(const Value& j, std::chrono::milliseconds& out)
+{
+    out = std::chrono::milliseconds(detail::ReadInt64(j, "long"));
+}
 
 template <class I>
     requires(std::is_integral_v<I> && !std::is_same_v<I, bool>)
@@ -333,6 +338,7 @@ inline void WriteValue(Value& j, const QUrl& v)
 inline void WriteValue(Value& j, const QUuid& v) { j = v.toString(QUuid::WithoutBraces).toStdString(); }
 inline void WriteValue(Value& j, const Value& v) { j = v; }
 inline void WriteValue(Value& j, std::chrono::seconds v) { j = static_cast<qint64>(v.count()); }
+inline void WriteValue(Value& j, std::chrono::milliseconds v) { j = static_cast<qint64>(v.count()); }
 
 template <class I>
     requires(std::is_integral_v<I> && !std::is_same_v<I, bool>)
