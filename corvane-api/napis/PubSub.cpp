@@ -101,6 +101,7 @@ QCoro::Task<> PubSub::InitConnection()
     state_ = State::Connecting;
     firstAttemptFailure_.reset();
     OpenSocket();
+    // Resumed only by this instance's own handlers, so it is still alive afterwards.
     co_await FirstAttempt{this};
     if (firstAttemptFailure_)
         throw std::runtime_error("Cannot connect to the publish-subscribe service: "
@@ -111,32 +112,35 @@ QCoro::Task<> PubSub::Listen(QList<Models::Topics> topics, QString id, std::opti
 {
     const QList<QString> names = TopicNames(topics, id);
     Remember(names, at);
-    co_await SendMsg(nullptr, QStringLiteral("PING"));
-    co_await SendMsg(TopicsData(names, at), QStringLiteral("LISTEN"));
+    SendFrame(QStringLiteral("PING"), nullptr);
+    SendFrame(QStringLiteral("LISTEN"), TopicsData(names, at));
+    co_return;
 }
 
 QCoro::Task<> PubSub::UnListen(QList<Models::Topics> topics, QString id, std::optional<QString> at)
 {
-    co_await UnListen(TopicNames(topics, id), std::move(at));
+    Unlisten(TopicNames(topics, id), at);
+    co_return;
 }
 
 QCoro::Task<> PubSub::UnListen(QList<QString> to, std::optional<QString> at)
 {
-    Forget(to);
-    co_await SendMsg(TopicsData(to, at), QStringLiteral("UNLISTEN"));
+    Unlisten(to, at);
+    co_return;
 }
 
 QCoro::Task<> PubSub::ListenToWhisper(qint32 userId, std::optional<QString> at)
 {
     const QList<QString> names = WhisperTopic(userId);
     Remember(names, at);
-    co_await SendMsg(TopicsData(names, at), QStringLiteral("LISTEN"));
+    SendFrame(QStringLiteral("LISTEN"), TopicsData(names, at));
+    co_return;
 }
 
 QCoro::Task<> PubSub::UnListenToWhisper(qint32 userId, std::optional<QString> at)
 {
-    QList<QString> names = WhisperTopic(userId);
-    co_await UnListen(std::move(names), std::move(at));
+    Unlisten(WhisperTopic(userId), at);
+    co_return;
 }
 
 QCoro::Task<> PubSub::SendMsg(Json::Value data, QString type)
@@ -152,7 +156,7 @@ QCoro::Task<> PubSub::Reset(std::optional<QString> at)
     QList<QString> names;
     for (const ListenedTopic& topic : listened_)
         names.append(topic.name);
-    co_await UnListen(std::move(names), std::move(at));
+    Unlisten(names, at);
 }
 
 void PubSub::Close()
@@ -244,9 +248,10 @@ void PubSub::Remember(const QList<QString>& names, const std::optional<QString>&
     }
 }
 
-void PubSub::Forget(const QList<QString>& names)
+void PubSub::Unlisten(const QList<QString>& names, const std::optional<QString>& at)
 {
     listened_.removeIf([&](const ListenedTopic& topic) { return names.contains(topic.name); });
+    SendFrame(QStringLiteral("UNLISTEN"), TopicsData(names, at));
 }
 
 // One LISTEN per token, the topics in the order they were first listened to.

@@ -45,8 +45,8 @@ public:
     // Connects to the configured address ("pubsub.root" followed by "/v1"), sends a PING and
     // starts the keep-alive. Fails with std::runtime_error when the address is neither wss nor
     // ws to a loopback address (nothing is connected then), or when this first connection
-    // fails; a first connection is not retried. Does nothing while a connection is open or
-    // being restored.
+    // fails; a first connection is not retried. Returns at once while a connection is open,
+    // being opened or being restored.
     QCoro::Task<> InitConnection();
 
     // A PING, then one LISTEN of the topics' names with `id`, in the order given, with `at` as
@@ -91,7 +91,7 @@ private:
     static Json::Value TopicsData(const QList<QString>& names, const std::optional<QString>& at);
 
     void Remember(const QList<QString>& names, const std::optional<QString>& at);
-    void Forget(const QList<QString>& names);
+    void Unlisten(const QList<QString>& names, const std::optional<QString>& at);
     void ListenAgain();
     void SendFrame(const QString& type, const Json::Value& data);
 
