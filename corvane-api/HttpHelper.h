@@ -1,9 +1,12 @@
 #pragma once
 
 #include "HttpContent.h"
+#include "StreamSource.h"
 
+#include <QList>
 #include <QMap>
 #include <QString>
+#include <QUrl>
 
 #include <qcoro/qcorotask.h>
 
@@ -57,5 +60,11 @@ QString GetDeviceId();
 // "&", a value is URL-decoded ("+" is a blank) when its piece has exactly one "=" and empty
 // otherwise, and keys stay as written. A key given twice throws std::invalid_argument.
 QMap<QString, QString> ParseQueryString(const QString& s);
+
+// Master playlists (HttpHelperPlaylists.cpp): the variants of a live playlist's text; and the
+// variants of the playlist at `url`, fetched with a plain GET, with the automatic entry. The
+// fetch never fails: without a successful reply the list is empty.
+QList<StreamSource> GetStreamSrcFromM3u8(QString dat);
+QCoro::Task<QList<StreamSource>> GetStreamSrcFromM3u8(QUrl url);
 
 } // namespace CorvaneApi::HttpHelper

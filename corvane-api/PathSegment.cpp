@@ -1,6 +1,6 @@
 #include "PathSegment.h"
 
-#include <QUrl>
+#include "napis/RestPath.h"
 
 #include <stdexcept>
 
@@ -10,7 +10,7 @@ QString PathSegment(const QString& text)
 {
     if (text.isEmpty() || text == QLatin1String(".") || text == QLatin1String(".."))
         throw std::invalid_argument("an empty, \".\" or \"..\" path segment");
-    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+    return napis::RestPath::Encoded(text);
 }
 
 } // namespace CorvaneApi

@@ -4,7 +4,6 @@
 
 #include <QDateTime>
 #include <QString>
-#include <QUrl>
 
 #include <chrono>
 #include <optional>
@@ -17,7 +16,7 @@ struct Clip {
     QString SlugId;
     QString Title;
     std::optional<qint64> ViewCount;
-    QUrl PreviewImage;
+    QString PreviewImage;
     QString BroadcasterName;
     QString BroadcasterImage;
     QString Game;

@@ -80,7 +80,7 @@ std::shared_ptr<TwitchStream> ToTwitchStream(const Json::Value& node)
     record->BroadcasterImage = broadcaster.ProfileImageUrl;
     record->BroadcasterName = broadcaster.DisplayName;
     record->BroadcasterLogin = broadcaster.Login;
-    record->PreviewImage = stream.PreviewImageUrl.toString();
+    record->PreviewImage = stream.PreviewImageUrl;
     record->Tags = TagNames(stream.Tags, 3);
     record->Title = StreamTitle(stream, broadcaster);
     record->ViewersCount = stream.ViewersCount;

@@ -3,9 +3,10 @@
 #include "Config/AppConfig.h"
 #include "HttpHelper.h"
 #include "Json/Json.h"
+#include "napis/RestPath.h"
 
-#include <algorithm>
 #include <exception>
+#include <stdexcept>
 
 namespace CorvaneApi::Emotes::FfzAPI {
 namespace {
@@ -23,13 +24,6 @@ QCoro::Task<std::shared_ptr<Reply>> fetchOrNull(QString path)
     }
 }
 
-bool isNumericId(const QString& text)
-{
-    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
-        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-    });
-}
-
 } // namespace
 
 QCoro::Task<std::shared_ptr<FfzEmoteRes>> GetGlobalEmotes()
@@ -40,8 +34,11 @@ QCoro::Task<std::shared_ptr<FfzEmoteRes>> GetGlobalEmotes()
 QCoro::Task<std::shared_ptr<FfzChanelEmoteRes>> GetChanelEmotes(QString ch_id)
 {
     // Decimal digits are a path segment as they stand; anything else could leave it.
-    if (!isNumericId(ch_id))
+    try {
+        napis::RestPath::RequireNumericId(ch_id, "channel id");
+    } catch (const std::invalid_argument&) {
         co_return std::shared_ptr<FfzChanelEmoteRes>();
+    }
     co_return co_await fetchOrNull<FfzChanelEmoteRes>(QStringLiteral("/v1/room/id/") + ch_id);
 }
 

@@ -18,10 +18,10 @@ struct Content {
     QList<ContentEdge> Edges;
     QString Typename;
     qint64 Id = 0;
-    QUrl BoxArtUrl;
+    QString BoxArtUrl;
     std::optional<bool> IsVerified;
     QString Login;
-    QUrl ProfileImageUrl;
+    QString ProfileImageUrl;
 };
 CV_JSON_TABLE(Content, CV_FIELD(Edges, "edges"), CV_FIELD(Typename, "__typename"), CV_FIELD(Id, "id"),
               CV_FIELD(BoxArtUrl, "boxArtURL"), CV_FIELD(IsVerified, "isVerified"), CV_FIELD(Login, "login"),

@@ -36,7 +36,7 @@ struct FriendNode {
     qint64 Id = 0;
     QString DisplayName;
     QString Login;
-    QUrl ProfileImageUrl;
+    QString ProfileImageUrl;
     Json::Value Hosting;
     // The viewer's relation to the friend; the friend views read its member "follower".
     Json::Value Self;
@@ -85,7 +85,7 @@ struct CurrentUser {
     std::shared_ptr<GplData::FollowedLiveUsers> IncomingFriendRequests;
     QList<::CorvaneApi::Data::EmoteSet> EmoteSets;
     QString Availability;
-    QUrl ProfileImageUrl;
+    QString ProfileImageUrl;
     std::shared_ptr<GplData::Settings> Settings;
     Json::Value Activity;
     std::shared_ptr<Models::WhisperThreads> WhisperThreads;
@@ -100,3 +100,10 @@ CV_JSON_TABLE(CurrentUser, CV_FIELD(Id, "id"), CV_FIELD(Follows, "follows"), CV_
               CV_FIELD(WhisperThreads, "whisperThreads"), CV_FIELD(Notifications, "notifications"))
 
 } // namespace CorvaneApi::GplData
+
+// Reading or writing the signed-in user instantiates the readers and writers of every record
+// below it; that is done once, in CurrentUser.cpp, rather than in every file that reads one.
+namespace CorvaneApi::Json {
+extern template void Read(const Value&, GplData::CurrentUser&);
+extern template void Write(Value&, const GplData::CurrentUser&);
+} // namespace CorvaneApi::Json

@@ -66,3 +66,10 @@ struct DiscoverResponse {
 CV_JSON_TABLE(DiscoverResponse, CV_FIELD(Extensions, "extensions"), CV_FIELD(Data, "data"))
 
 } // namespace CorvaneApi::GplData
+
+// Reading or writing a reply's data instantiates the readers and writers of every record
+// below it; that is done once, in Data.cpp, rather than in every file that reads one.
+namespace CorvaneApi::Json {
+extern template void Read(const Value&, GplData::Data&);
+extern template void Write(Value&, const GplData::Data&);
+} // namespace CorvaneApi::Json

@@ -14,3 +14,10 @@ struct GplResponse {
 CV_JSON_TABLE(GplResponse, CV_FIELD(Data, "data"), CV_FIELD(Extensions, "extensions"))
 
 } // namespace CorvaneApi::GplData
+
+// Reading or writing a reply instantiates the readers and writers of every record
+// below it; that is done once, in GplResponse.cpp, rather than in every file that reads one.
+namespace CorvaneApi::Json {
+extern template void Read(const Value&, GplData::GplResponse&);
+extern template void Write(Value&, const GplData::GplResponse&);
+} // namespace CorvaneApi::Json

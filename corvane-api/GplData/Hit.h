@@ -5,7 +5,6 @@
 #include <QList>
 #include <QMap>
 #include <QString>
-#include <QUrl>
 
 #include <memory>
 #include <optional>
@@ -97,7 +96,7 @@ struct Hit {
     QString ValidDirectory;
     std::optional<qint64> Followers;
     QString Login;
-    QUrl ProfileImage;
+    QString ProfileImage;
     QString Game;
     QString Status;
     std::optional<bool> HasSubscriptionProducts;

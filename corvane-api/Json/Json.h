@@ -16,6 +16,9 @@
 // the whole read with JsonError. Records held by pointer are std::shared_ptr (null when absent).
 //
 // Writing rules: compact, members in table order, every member written (nulls included).
+//
+// Addresses in replies are held as QString, exactly as received: QUrl would re-encode them
+// (image templates such as "-{width}x{height}.jpg" would lose their place holders).
 
 #include <QDateTime>
 #include <QList>

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -31,5 +32,11 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // A short turn of the event loop lets the network layer take note of connections that the
+    // tests' stand-in servers closed and delete the replies it let go, so none of it is still
+    // on its way when the program exits (the leak checker would report it).
+    QTimer::singleShot(100, &app, &QCoreApplication::quit);
+    app.exec();
+    return result;
 }

@@ -2,6 +2,7 @@
 #include "Config/AppConfig.h"
 #include "Emotes/BttvAPI.h"
 #include "Emotes/FfzAPI.h"
+#include "HttpHelper.h"
 #include "Json/Json.h"
 #include "NetworkError.h"
 #include "PathSegment.h"
@@ -63,13 +64,14 @@ protected:
         return requests.isEmpty() ? RecordedRequest{} : requests.first();
     }
 
-    // The emote services are asked with the browser identification and the device id only.
+    // The emote services are asked with the browser identification and the device id only,
+    // signed in or not.
     static void ExpectPlainGet(const RecordedRequest& request, const QByteArray& target)
     {
         EXPECT_EQ(request.method, "GET");
         EXPECT_EQ(request.target, target);
-        EXPECT_FALSE(request.Header("user-agent").isEmpty());
-        EXPECT_EQ(request.Header("X-Device-Id").size(), 32);
+        EXPECT_EQ(request.Header("user-agent"), CorvaneApi::HttpHelper::UserAgent.toUtf8());
+        EXPECT_EQ(request.Header("X-Device-Id"), CorvaneApi::HttpHelper::GetDeviceId().toUtf8());
         EXPECT_FALSE(request.HasHeader("Authorization"));
         EXPECT_FALSE(request.HasHeader("Client-ID"));
     }
@@ -106,6 +108,7 @@ TEST_F(EmoteBadgeSources, BttvGlobalEmotesAreReadFromThePlainGet)
 
 TEST_F(EmoteBadgeSources, BttvChannelEmotesAreAskedForByLogin)
 {
+    SignIn(QStringLiteral("tok123"));
     const auto reply = Await(Emotes::BttvAPI::GetChanelEmotes(FakeEmoteServices::ChannelLogin));
 
     ExpectPlainGet(OnlyRequest(services.Bttv), "/2/channels/corvanetest");
@@ -202,6 +205,7 @@ TEST_F(EmoteBadgeSources, FfzMapsKeepTheReplyOrder)
 
 TEST_F(EmoteBadgeSources, FfzChannelRoomAndSetsAreAskedForByNumericId)
 {
+    SignIn(QStringLiteral("tok123"));
     const auto reply = Await(Emotes::FfzAPI::GetChanelEmotes(FakeEmoteServices::ChannelId));
 
     ExpectPlainGet(OnlyRequest(services.Ffz), "/v1/room/id/12826");
@@ -262,8 +266,8 @@ TEST_F(EmoteBadgeSources, GlobalBadgesCarryTheClientIdAndNoTokenWhenSignedOut)
     EXPECT_EQ(request.method, "GET");
     EXPECT_EQ(request.target, "/v1/badges/global/display?language=en-VN");
     EXPECT_EQ(request.Header("Client-ID"), ClientId.toUtf8());
-    EXPECT_FALSE(request.Header("user-agent").isEmpty());
-    EXPECT_EQ(request.Header("X-Device-Id").size(), 32);
+    EXPECT_EQ(request.Header("user-agent"), CorvaneApi::HttpHelper::UserAgent.toUtf8());
+    EXPECT_EQ(request.Header("X-Device-Id"), CorvaneApi::HttpHelper::GetDeviceId().toUtf8());
     EXPECT_FALSE(request.HasHeader("Authorization"));
 
     ASSERT_TRUE(reply);

@@ -176,7 +176,7 @@ TEST(GplModelsReading, StreamsConnectionWithEdgesAndPageInfo)
     EXPECT_EQ(live.Typename, "Stream");
     EXPECT_EQ(live.ViewersCount, 1234);
     EXPECT_EQ(live.Viewers(), 1234);
-    EXPECT_EQ(live.PreviewImageUrl.toString(),
+    EXPECT_EQ(live.PreviewImageUrl,
               "https://static.example.tv/previews/runner-440x248.jpg");
     EXPECT_EQ(live.CreatedAt, Utc(2021, 3, 4, 5, 6, 7));
     EXPECT_EQ(live.Type, "live");
@@ -233,7 +233,7 @@ TEST(GplModelsReading, UserWithHostingPanelsAndVideos)
     EXPECT_FALSE(user.Followers->PageInfo);
 
     ASSERT_EQ(user.Panels.size(), 3);
-    EXPECT_EQ(user.Panels[0].ImageUrl.toString(), "https://static.example.tv/panel/p1.png");
+    EXPECT_EQ(user.Panels[0].ImageUrl, "https://static.example.tv/panel/p1.png");
     EXPECT_EQ(user.Panels[0].LinkUrl, "https://example.com/about");
     EXPECT_EQ(user.Panels[0].Description, "I stream **every** day");
     EXPECT_TRUE(user.Panels[0].HasTitle());
@@ -285,7 +285,7 @@ TEST(GplModelsReading, ClipFillsEachMemberOnlyFromItsOwnKey)
     EXPECT_EQ(clip.ClipCreatedAt, Utc(2021, 1, 2, 2, 4, 5));
     EXPECT_FALSE(clip.CreatedAt.has_value());
     EXPECT_EQ(clip.DurationSeconds, 30);
-    EXPECT_EQ(clip.Url.toString(), "https://clips.example.tv/FunnyClipSlug");
+    EXPECT_EQ(clip.Url, "https://clips.example.tv/FunnyClipSlug");
     EXPECT_TRUE(clip.EmbedUrl.isEmpty());
     EXPECT_EQ(clip.Curator->DisplayName, "Clipper");
     EXPECT_EQ(clip.Broadcaster->Login, "somechannel");
@@ -294,7 +294,7 @@ TEST(GplModelsReading, ClipFillsEachMemberOnlyFromItsOwnKey)
     ASSERT_EQ(clip.VideoQualities.size(), 2);
     EXPECT_EQ(clip.VideoQualities[0].Quality, 1080); // sent as text
     EXPECT_EQ(clip.VideoQualities[0].FrameRate, 60);
-    EXPECT_EQ(clip.VideoQualities[1].SourceUrl.toString(), "https://media.example.tv/clip-360.mp4");
+    EXPECT_EQ(clip.VideoQualities[1].SourceUrl, "https://media.example.tv/clip-360.mp4");
 }
 
 TEST(GplModelsReading, GameWithItsStreams)
@@ -368,7 +368,7 @@ TEST(GplModelsReading, CurrentUserWithFollowsFriendsWhispersNotificationsAndEmot
     const auto& me = *data.CurrentUser;
     EXPECT_EQ(me.Id, 4242); // sent as text
     EXPECT_EQ(me.Availability, "ONLINE");
-    EXPECT_EQ(me.ProfileImageUrl.toString(), "https://static.example.tv/user/4242.png");
+    EXPECT_EQ(me.ProfileImageUrl, "https://static.example.tv/user/4242.png");
     ASSERT_TRUE(me.Settings);
     EXPECT_TRUE(me.Settings->IsSharingActivity);
     EXPECT_TRUE(me.Settings->IsVisible());
@@ -442,7 +442,7 @@ TEST(GplModelsReading, CurrentUserWithFollowsFriendsWhispersNotificationsAndEmot
     EXPECT_FALSE(noti.IsRead);
     EXPECT_EQ(noti.CreatedAt, Utc(2021, 5, 6, 7, 8, 9));
     ASSERT_EQ(noti.Actions.size(), 1);
-    EXPECT_EQ(noti.Actions[0].Url.toString(), "https://www.example.tv/somechannel");
+    EXPECT_EQ(noti.Actions[0].Url, "https://www.example.tv/somechannel");
     EXPECT_TRUE(noti.Actions[0].ModalId.isNull());
 }
 
@@ -533,7 +533,7 @@ TEST(GplModelsReading, CommunityPoints)
     EXPECT_TRUE(settings.IsEnabled);
     EXPECT_EQ(settings.RaidPointAmount, 250);
     ASSERT_TRUE(settings.Image);
-    EXPECT_EQ(settings.Image->Url.toString(), "https://static.example.tv/points/1.png");
+    EXPECT_EQ(settings.Image->Url, "https://static.example.tv/points/1.png");
     EXPECT_TRUE(settings.Image->Url4X.isEmpty());
 
     ASSERT_EQ(settings.AutomaticRewards.size(), 1);
@@ -541,7 +541,7 @@ TEST(GplModelsReading, CommunityPoints)
     EXPECT_FALSE(automatic.Cost.has_value());
     EXPECT_EQ(automatic.DefaultCost, 150);
     EXPECT_EQ(automatic.MinimumCost, 10);
-    EXPECT_EQ(automatic.DefaultImage->Url.toString(), "https://static.example.tv/reward/1.png");
+    EXPECT_EQ(automatic.DefaultImage->Url, "https://static.example.tv/reward/1.png");
 
     ASSERT_EQ(settings.CustomRewards.size(), 1);
     const auto& custom = settings.CustomRewards[0];
@@ -561,7 +561,7 @@ TEST(GplModelsReading, CommunityPoints)
     ASSERT_EQ(variant.Modifications.size(), 1);
     EXPECT_EQ(variant.Modifications[0].Emote->Token, "someHi_BW");
     EXPECT_FALSE(variant.Modifications[0].ModifierIconDark);
-    EXPECT_EQ(variant.Modifications[0].ModifierIconLight->Url.toString(), "https://static.example.tv/mod/bw.png");
+    EXPECT_EQ(variant.Modifications[0].ModifierIconLight->Url, "https://static.example.tv/mod/bw.png");
     EXPECT_TRUE(variant.Typename.is_null());
 
     ASSERT_TRUE(settings.Earning);
@@ -580,7 +580,7 @@ TEST(GplModelsReading, SubscriptionOffersAndTheViewersSubscription)
     EXPECT_EQ(products[0].Tier, 1000); // sent as text
     EXPECT_EQ(products[0].EmoteSetId, "19194");
     EXPECT_TRUE(products[0].HasAdFree);
-    EXPECT_EQ(products[0].Url.toString(), "https://www.example.tv/products/somechannel");
+    EXPECT_EQ(products[0].Url, "https://www.example.tv/products/somechannel");
     EXPECT_EQ(products[0].PriceInfo->Total, 499);
     EXPECT_EQ(products[0].PriceInfo->Exponent, 2);
     EXPECT_EQ(products[0].Interval->Unit, "MONTH");
@@ -730,7 +730,7 @@ TEST(GplModelsWriting, WritesEveryMemberInTableOrder)
     clip.ClipTitle = "t";
     clip.ViewCount = 7;
     clip.CreatedAt = Utc(2021, 1, 2, 3, 4, 5);
-    clip.VideoQualities = {Models::ClipQuality{30, 720, QUrl("https://media.example.tv/720.mp4")}};
+    clip.VideoQualities = {Models::ClipQuality{30, 720, QStringLiteral("https://media.example.tv/720.mp4")}};
     const std::string expected =
         R"({"id":"c1","__typename":null,"slug":"Slug","url":null,"embedURL":null,"clipTitle":"t","title":null,)"
         R"("clipViewCount":null,"viewCount":7,"curator":null,"thumbnailURL":null,"broadcaster":null,"game":null,)"

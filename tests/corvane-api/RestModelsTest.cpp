@@ -301,7 +301,7 @@ TEST(SearchIndex, UserHitLeavesTheTagMembersUnset)
 
     const auto& second = *result.Hits[1];
     EXPECT_FALSE(second.Followers.has_value());
-    EXPECT_EQ(second.ProfileImage.toString(), "/relative/quietus.png");
+    EXPECT_EQ(second.ProfileImage, "/relative/quietus.png");
     EXPECT_EQ(second.HasSubscriptionProducts, false);
 }
 

@@ -8,9 +8,9 @@ namespace CorvaneApi::GplData::Models {
 
 // An image in three sizes.
 struct DefaultImage {
-    QUrl Url;
-    QUrl Url2X;
-    QUrl Url4X;
+    QString Url;
+    QString Url2X;
+    QString Url4X;
     QString Typename;
 };
 CV_JSON_TABLE(DefaultImage, CV_FIELD(Url, "url"), CV_FIELD(Url2X, "url2x"), CV_FIELD(Url4X, "url4x"),
@@ -155,3 +155,10 @@ CV_JSON_TABLE(Channel, CV_FIELD(Id, "id"), CV_FIELD(Self, "self"), CV_FIELD(Type
               CV_FIELD(LeaderboardTimePeriod, "leaderboardTimePeriod"), CV_FIELD(LeaderboardSet, "leaderboardSet"))
 
 } // namespace CorvaneApi::GplData::Models
+
+// Reading or writing a channel instantiates the readers and writers of every record below
+// it; that is done once, in Channel.cpp, rather than in every file that reads one.
+namespace CorvaneApi::Json {
+extern template void Read(const Value&, GplData::Models::Channel&);
+extern template void Write(Value&, const GplData::Models::Channel&);
+} // namespace CorvaneApi::Json

@@ -11,7 +11,7 @@ namespace CorvaneApi::GplData::Models {
 struct ClipQuality {
     qint64 FrameRate = 0;
     qint64 Quality = 0; // the rendition's height in lines
-    QUrl SourceUrl;
+    QString SourceUrl;
 };
 CV_JSON_TABLE(ClipQuality, CV_FIELD(FrameRate, "frameRate"), CV_FIELD(Quality, "quality"),
               CV_FIELD(SourceUrl, "sourceURL"))
@@ -20,14 +20,14 @@ CV_JSON_TABLE(ClipQuality, CV_FIELD(FrameRate, "frameRate"), CV_FIELD(Quality, "
 // depending on the query; every member is filled only from its own key.
 struct ClipNode : RootNode {
     QString Slug;
-    QUrl Url;
-    QUrl EmbedUrl;
+    QString Url;
+    QString EmbedUrl;
     QString ClipTitle;
     QString Title;
     std::optional<qint64> ClipViewCount;
     std::optional<qint64> ViewCount;
     std::shared_ptr<Models::Broadcaster> Curator;
-    QUrl ThumbnailUrl;
+    QString ThumbnailUrl;
     std::shared_ptr<Models::Broadcaster> Broadcaster;
     std::shared_ptr<GameNode> Game;
     std::optional<QDateTime> ClipCreatedAt;
@@ -47,3 +47,10 @@ CV_JSON_TABLE_DERIVED(ClipNode, RootNode, CV_FIELD(Slug, "slug"), CV_FIELD(Url, 
                       CV_FIELD(ChampBadge, "champBadge"), CV_FIELD(VideoQualities, "videoQualities"))
 
 } // namespace CorvaneApi::GplData::Models
+
+// Reading or writing a clip node instantiates the readers and writers of every record
+// below it; that is done once, in ClipNode.cpp, rather than in every file that reads one.
+namespace CorvaneApi::Json {
+extern template void Read(const Value&, GplData::Models::ClipNode&);
+extern template void Write(Value&, const GplData::Models::ClipNode&);
+} // namespace CorvaneApi::Json

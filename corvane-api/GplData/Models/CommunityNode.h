@@ -23,3 +23,10 @@ CV_JSON_TABLE(CommunityNode, CV_FIELD(Id, "id"), CV_FIELD(DisplayName, "displayN
               CV_FIELD(Typename, "__typename"), CV_FIELD(Self, "self"))
 
 } // namespace CorvaneApi::GplData::Models
+
+// Reading or writing a channel-points context instantiates the readers and writers of every record
+// below it; that is done once, in CommunityNode.cpp, rather than in every file that reads one.
+namespace CorvaneApi::Json {
+extern template void Read(const Value&, GplData::Models::CommunityNode&);
+extern template void Write(Value&, const GplData::Models::CommunityNode&);
+} // namespace CorvaneApi::Json

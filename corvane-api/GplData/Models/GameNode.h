@@ -30,3 +30,10 @@ CV_JSON_TABLE_DERIVED(GameNode, RootNode, CV_FIELD(Name, "name"), CV_FIELD(Viewe
                       CV_FIELD(Streams, "streams"), CV_FIELD(Videos, "videos"), CV_FIELD(Clips, "clips"))
 
 } // namespace CorvaneApi::GplData::Models
+
+// Reading or writing a category node instantiates the readers and writers of every record
+// below it; that is done once, in GameNode.cpp, rather than in every file that reads one.
+namespace CorvaneApi::Json {
+extern template void Read(const Value&, GplData::Models::GameNode&);
+extern template void Write(Value&, const GplData::Models::GameNode&);
+} // namespace CorvaneApi::Json

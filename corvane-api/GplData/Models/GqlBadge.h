@@ -14,7 +14,7 @@ struct GqlBadge {
     QString Image2X;
     QString Image4X;
     QString ClickAction;
-    QUrl ClickUrl;
+    QString ClickUrl;
     QString Typename;
 };
 CV_JSON_TABLE(GqlBadge, CV_FIELD(Id, "id"), CV_FIELD(SetId, "setID"), CV_FIELD(Version, "version"),

@@ -12,7 +12,7 @@ struct NotiAction {
     QString ModalId;
     QString Body;
     QString Type;
-    QUrl Url; // the address a click opens
+    QString Url; // the address a click opens
     QString Typename;
 };
 CV_JSON_TABLE(NotiAction, CV_FIELD(Id, "id"), CV_FIELD(Label, "label"), CV_FIELD(ModalId, "modalID"),
@@ -29,7 +29,7 @@ struct NotiNode {
     QDateTime CreatedAt;
     QDateTime UpdatedAt;
     bool IsRead = false;
-    QUrl ThumbnailUrl;
+    QString ThumbnailUrl;
     QList<NotiAction> Actions;
     QString Typename;
 };

@@ -40,3 +40,10 @@ void StreamNode::OnPropertyChanged(const QString& propertyName) const
 }
 
 } // namespace CorvaneApi::GplData::Models
+
+namespace CorvaneApi::Json {
+
+template void Read(const Value&, GplData::Models::StreamNode&);
+template void Write(Value&, const GplData::Models::StreamNode&);
+
+} // namespace CorvaneApi::Json

@@ -6,6 +6,7 @@
 #include "GplData/Models/Tag.h"
 #include "Json/Json.h"
 
+#include <QString>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -45,7 +46,7 @@ struct StreamNode : RootNode {
     std::shared_ptr<GameNode> Game;
     QList<Tag> Tags;
     qint32 ViewersCount = 0;
-    QUrl PreviewImageUrl;
+    QString PreviewImageUrl;
     std::optional<QDateTime> CreatedAt;
     QString Title;
     QString Type; // "rerun" for a rerun
@@ -65,3 +66,10 @@ CV_JSON_TABLE_DERIVED(StreamNode, RootNode, CV_FIELD(Broadcaster, "broadcaster")
                       CV_FIELD(IsStreamDropsEnabled, "isStreamDropsEnabled"))
 
 } // namespace CorvaneApi::GplData::Models
+
+// Reading or writing a stream node instantiates the readers and writers of every record
+// below it; that is done once, in StreamNode.cpp, rather than in every file that reads one.
+namespace CorvaneApi::Json {
+extern template void Read(const Value&, GplData::Models::StreamNode&);
+extern template void Write(Value&, const GplData::Models::StreamNode&);
+} // namespace CorvaneApi::Json

@@ -42,7 +42,7 @@ struct SubscriptionProduct {
     QString Id;
     QString Price;
     std::shared_ptr<Models::PriceInfo> PriceInfo;
-    QUrl Url;
+    QString Url;
     QString EmoteSetId;
     QString DisplayName;
     QString Name;

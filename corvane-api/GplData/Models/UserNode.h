@@ -50,7 +50,7 @@ struct Panel {
     QString Id;
     QString Type;
     QString Title;
-    QUrl ImageUrl;
+    QString ImageUrl;
     QString LinkUrl;
     QString Description; // the panel text as sent
     QString Typename;
@@ -102,3 +102,10 @@ CV_JSON_TABLE_DERIVED(UserNode, RootNode, CV_FIELD(Login, "login"), CV_FIELD(Dis
                       CV_FIELD(PrimaryTeam, "primaryTeam"))
 
 } // namespace CorvaneApi::GplData::Models
+
+// Reading or writing a user node instantiates the readers and writers of every record
+// below it; that is done once, in UserNode.cpp, rather than in every file that reads one.
+namespace CorvaneApi::Json {
+extern template void Read(const Value&, GplData::Models::UserNode&);
+extern template void Write(Value&, const GplData::Models::UserNode&);
+} // namespace CorvaneApi::Json

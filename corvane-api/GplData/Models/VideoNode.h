@@ -27,3 +27,10 @@ CV_JSON_TABLE_DERIVED(VideoNode, RootNode, CV_FIELD(Game, "game"), CV_FIELD(Leng
                       CV_FIELD(ContentTags, "contentTags"), CV_FIELD(SeekPreviewsURL, "seekPreviewsURL"))
 
 } // namespace CorvaneApi::GplData::Models
+
+// Reading or writing a video node instantiates the readers and writers of every record
+// below it; that is done once, in VideoNode.cpp, rather than in every file that reads one.
+namespace CorvaneApi::Json {
+extern template void Read(const Value&, GplData::Models::VideoNode&);
+extern template void Write(Value&, const GplData::Models::VideoNode&);
+} // namespace CorvaneApi::Json

@@ -50,7 +50,7 @@ struct Participant {
     QString Id;
     QString ChatColor;
     QString DisplayName;
-    QUrl ProfileImageUrl;
+    QString ProfileImageUrl;
     QString Login;
     QString Typename;
 };

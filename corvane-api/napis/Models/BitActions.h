@@ -5,7 +5,6 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
-#include <QUrl>
 
 #include <memory>
 
@@ -13,11 +12,11 @@ namespace CorvaneApi::napis::Models {
 
 // Image addresses of one cheermote tier by scale.
 struct Animated {
-    QUrl The1;
-    QUrl The2;
-    QUrl The3;
-    QUrl The4;
-    QUrl The15;
+    QString The1;
+    QString The2;
+    QString The3;
+    QString The4;
+    QString The15;
 };
 CV_JSON_TABLE(Animated, CV_FIELD(The1, "1"), CV_FIELD(The2, "2"), CV_FIELD(The3, "3"), CV_FIELD(The4, "4"),
               CV_FIELD(The15, "1.5"))

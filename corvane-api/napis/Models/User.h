@@ -3,7 +3,6 @@
 #include "Json/Json.h"
 
 #include <QString>
-#include <QUrl>
 
 namespace CorvaneApi::napis::Models {
 
@@ -15,8 +14,8 @@ struct User {
     QString Type;
     QString BroadcasterType;
     QString Description;
-    QUrl ProfileImageUrl;
-    QUrl OfflineImageUrl;
+    QString ProfileImageUrl;
+    QString OfflineImageUrl;
     qint64 ViewCount = 0;
     QString Email;
 };
