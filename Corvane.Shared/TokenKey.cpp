@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <optional>
 #include <unistd.h>
 
 namespace Corvane::Shared::TokenKey {

@@ -3,6 +3,11 @@
 #include <QDateTime>
 #include <QTime>
 
+#include <chrono>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <string_view>
 #include <stdexcept>
 #include <vector>
 
@@ -73,13 +78,42 @@ private:
     std::vector<qint32> offsets_; // empty: every code point is one code unit
 };
 
+// Whether `text` is the ASCII `name`. Tag keys are compared a score of times per line, and a
+// plain loop over a few characters beats a library call.
+template <size_t N>
+bool Is(QStringView text, const char (&name)[N])
+{
+    if (text.size() != static_cast<qsizetype>(N - 1))
+        return false;
+    for (size_t i = 0; i + 1 < N; ++i) {
+        if (text[static_cast<qsizetype>(i)].unicode() != static_cast<unsigned char>(name[i]))
+            return false;
+    }
+    return true;
+}
+
+// A decimal integer, optionally negative; nullopt for anything else or beyond 18 digits.
+std::optional<qint64> ReadInteger(QStringView text)
+{
+    const bool negative = text.startsWith(u'-');
+    const QStringView digits = negative ? text.sliced(1) : text;
+    if (digits.isEmpty() || digits.size() > 18)
+        return std::nullopt;
+    qint64 value = 0;
+    for (QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return negative ? -value : value;
+}
+
 qint32 ReadPosition(QStringView text, QStringView tag)
 {
-    bool ok = false;
-    const qint32 value = text.toInt(&ok);
-    if (!ok)
+    const std::optional<qint64> value = ReadInteger(text);
+    if (!value || *value < std::numeric_limits<qint32>::min() || *value > std::numeric_limits<qint32>::max())
         Fail("Cannot read the emote place", tag);
-    return value;
+    return static_cast<qint32>(*value);
 }
 
 // "25:0-4,6-10/1902:12-16": emote id, colon, comma-separated ranges; emotes joined by '/'.
@@ -135,8 +169,11 @@ QList<std::shared_ptr<Badge>> ReadBadgesTag(QStringView tag, const ParseSources&
     for (QStringView part : tag.tokenize(u',')) {
         const qsizetype firstSlash = part.indexOf(u'/');
         const qsizetype lastSlash = part.lastIndexOf(u'/');
-        const QString name = (firstSlash < 0 ? part : part.first(firstSlash)).toString();
-        const QString version = (lastSlash < 0 ? part : part.sliced(lastSlash + 1)).toString();
+        // Keys that only look up, without copying the characters.
+        const QStringView nameView = firstSlash < 0 ? part : part.first(firstSlash);
+        const QStringView versionView = lastSlash < 0 ? part : part.sliced(lastSlash + 1);
+        const QString name = QString::fromRawData(nameView.data(), nameView.size());
+        const QString version = QString::fromRawData(versionView.data(), versionView.size());
         if (std::shared_ptr<Badge> badge = FindBadge(name, version, sources))
             badges.append(std::move(badge));
     }
@@ -161,35 +198,34 @@ ChatMessage ParseMessage(const IrcLine& line, const ParseSources& sources, QLati
     QStringView emotesTag;
     bool hasEmotesTag = false;
     line.ForEachTag([&](QStringView key, QStringView value) {
-        if (key == QLatin1StringView("badges")) {
+        if (Is(key, "badges")) {
             if (!value.isEmpty())
                 message.Badges = ReadBadgesTag(value, sources);
-        } else if (key == QLatin1StringView("color")) {
+        } else if (Is(key, "color")) {
             message.Color = IrcLine::UnescapeTagValue(value);
-        } else if (key == QLatin1StringView("display-name")) {
+        } else if (Is(key, "display-name")) {
             message.DisplayName = IrcLine::UnescapeTagValue(value);
-        } else if (key == QLatin1StringView("emotes")) {
+        } else if (Is(key, "emotes")) {
             emotesTag = value;
             hasEmotesTag = true;
-        } else if (key == QLatin1StringView("id")) {
+        } else if (Is(key, "id")) {
             message.Id = IrcLine::UnescapeTagValue(value).trimmed();
-        } else if (key == QLatin1StringView("mod")) {
-            message.IsMode = value == u"1";
-        } else if (key == QLatin1StringView("msg-id")) {
-            message.IsHighLight = value == QLatin1StringView("highlighted-message");
-        } else if (key == QLatin1StringView("subscriber")) {
-            message.IsSubscriber = value == u"1";
-        } else if (key == QLatin1StringView("tmi-sent-ts")) {
+        } else if (Is(key, "mod")) {
+            message.IsMode = Is(value, "1");
+        } else if (Is(key, "msg-id")) {
+            message.IsHighLight = Is(value, "highlighted-message");
+        } else if (Is(key, "subscriber")) {
+            message.IsSubscriber = Is(value, "1");
+        } else if (Is(key, "tmi-sent-ts")) {
             if (!value.isEmpty()) {
-                bool ok = false;
-                const qint64 sent = value.toLongLong(&ok);
-                if (!ok)
+                const std::optional<qint64> sent = ReadInteger(value);
+                if (!sent)
                     Fail("The message time is not a whole number", value);
-                message.Time = LocalTimeOfDay(sent);
+                message.Time = LocalTimeOfDay(*sent);
             }
-        } else if (key == QLatin1StringView("turbo")) {
-            message.IsTurbo = value == u"1";
-        } else if (key == QLatin1StringView("user-id")) {
+        } else if (Is(key, "turbo")) {
+            message.IsTurbo = Is(value, "1");
+        } else if (Is(key, "user-id")) {
             message.UserId = IrcLine::UnescapeTagValue(value).trimmed();
         }
     });
@@ -285,8 +321,33 @@ bool CheckExisted(const QList<ChatEmoticon>& ls, int first, int last)
 
 std::chrono::milliseconds LocalTimeOfDay(qint64 msecsSinceEpoch)
 {
-    const QDateTime local = QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, Qt::LocalTime);
-    return std::chrono::milliseconds(local.time().msecsSinceStartOfDay());
+    // Asking the system for the local offset reads the zone files each time, which costs more
+    // than the rest of a parse. Zones change their offset at quarter hours only, so an offset is
+    // kept per quarter hour of message times (and thread); it is asked anew when the TZ variable
+    // changes and at least once a second, so a change of the system's zone is seen at once.
+    constexpr qint64 kQuarterHourMs = 15 * 60 * 1000;
+    constexpr qint64 kDayMs = 24 * 60 * 60 * 1000;
+    struct Cached {
+        qint64 quarter = std::numeric_limits<qint64>::min();
+        qint64 offsetMs = 0;
+        std::string zone;
+        std::chrono::steady_clock::time_point asked;
+    };
+    thread_local Cached cached;
+    const qint64 quarter = msecsSinceEpoch >= 0 ? msecsSinceEpoch / kQuarterHourMs
+                                                : (msecsSinceEpoch - kQuarterHourMs + 1) / kQuarterHourMs;
+    const char* zoneVariable = std::getenv("TZ");
+    const std::string_view zone = zoneVariable ? zoneVariable : "";
+    const auto now = std::chrono::steady_clock::now();
+    if (quarter != cached.quarter || zone != cached.zone || now - cached.asked > std::chrono::seconds(1)) {
+        const QDateTime start = QDateTime::fromMSecsSinceEpoch(quarter * kQuarterHourMs, Qt::LocalTime);
+        cached.quarter = quarter;
+        cached.offsetMs = static_cast<qint64>(start.offsetFromUtc()) * 1000;
+        cached.zone.assign(zone);
+        cached.asked = now;
+    }
+    const qint64 ofDay = (msecsSinceEpoch + cached.offsetMs) % kDayMs;
+    return std::chrono::milliseconds(ofDay < 0 ? ofDay + kDayMs : ofDay);
 }
 
 } // namespace CorvaneApi::IRCHelper

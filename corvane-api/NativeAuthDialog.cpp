@@ -1,7 +1,6 @@
 #include "NativeAuthDialog.h"
 
 #include "Config/AppConfig.h"
-#include "Exceptions/TwitchAPIException.h"
 #include "SignalWaiter.h"
 #include "WebView.h"
 #include "napis/Authentications.h"

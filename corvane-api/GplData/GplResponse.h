@@ -5,13 +5,14 @@
 
 namespace CorvaneApi::GplData {
 
-// The envelope of one GraphQL reply. Members it does not name (the service's "errors" among
-// them) are ignored.
+// The envelope of one GraphQL reply. Errors keeps the service's "errors" list as received (null
+// when there is none), so that a refused request fails with the service's message.
 struct GplResponse {
     std::shared_ptr<GplData::Data> Data; // null when the service answered with errors only
     std::shared_ptr<GplData::Extensions> Extensions;
+    Json::Value Errors;
 };
-CV_JSON_TABLE(GplResponse, CV_FIELD(Data, "data"), CV_FIELD(Extensions, "extensions"))
+CV_JSON_TABLE(GplResponse, CV_FIELD(Data, "data"), CV_FIELD(Extensions, "extensions"), CV_FIELD(Errors, "errors"))
 
 } // namespace CorvaneApi::GplData
 

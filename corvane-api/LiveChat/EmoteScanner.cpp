@@ -2,7 +2,6 @@
 
 #include "IRCHelper.h"
 
-#include <QHashFunctions>
 
 #include <algorithm>
 
@@ -96,42 +95,100 @@ EmoteScanOptions EmoteScanOptions::Replay()
     return options;
 }
 
-size_t EmoteScanner::ViewHash::operator()(QStringView v) const noexcept
+namespace {
+
+// FNV-1a over the UTF-16 units: cheap for the short words of chat.
+quint32 HashOf(QStringView text)
 {
-    return qHash(v);
+    quint32 hash = 2166136261u;
+    for (QChar c : text) {
+        hash ^= c.unicode();
+        hash *= 16777619u;
+    }
+    return hash;
 }
+
+int LengthBit(qsizetype size)
+{
+    return static_cast<int>(std::min<qsizetype>(size, 63));
+}
+
+} // namespace
 
 EmoteScanner::EmoteScanner(BttvList bttv, FfzList ffz) : bttv_(std::move(bttv)), ffz_(std::move(ffz))
 {
-    bttvCodes_.reserve(bttv_.size());
-    for (const auto& emote : bttv_)
-        bttvCodes_.append(emote ? emote->Code : QString());
-    ffzNames_.reserve(ffz_.size());
-    for (const auto& emoticon : ffz_)
-        ffzNames_.append(emoticon ? emoticon->Name : QString());
-    // try_emplace keeps the first emote of a code, as a front-to-back search would find it.
-    for (qsizetype i = 0; i < bttvCodes_.size(); ++i) {
-        if (!bttvCodes_[i].isEmpty()) {
-            bttvIndex_.try_emplace(QStringView(bttvCodes_[i]), i);
-            longestCode_ = std::max(longestCode_, bttvCodes_[i].size());
+    texts_.reserve(bttv_.size() + ffz_.size());
+    codes_.reserve(bttv_.size() + ffz_.size());
+    size_t slotCount = 16;
+    while (slotCount < 2 * static_cast<size_t>(bttv_.size() + ffz_.size()))
+        slotCount *= 2;
+    slots_.assign(slotCount, -1);
+    for (qsizetype i = 0; i < bttv_.size(); ++i) {
+        if (bttv_[i])
+            Add(bttv_[i]->Code, i, -1);
+    }
+    for (qsizetype i = 0; i < ffz_.size(); ++i) {
+        if (ffz_[i])
+            Add(ffz_[i]->Name, -1, i);
+    }
+}
+
+void EmoteScanner::Add(const QString& text, qsizetype bttv, qsizetype ffz)
+{
+    if (text.isEmpty())
+        return;
+    const quint32 hash = HashOf(text);
+    const size_t mask = slots_.size() - 1;
+    size_t slot = hash & mask;
+    for (; slots_[slot] >= 0; slot = (slot + 1) & mask) {
+        Code& known = codes_[static_cast<size_t>(slots_[slot])];
+        if (known.hash == hash && known.text == text) {
+            // The first emote of a code stays, as a front-to-back search would find it.
+            if (known.bttv < 0)
+                known.bttv = bttv;
+            if (known.ffz < 0)
+                known.ffz = ffz;
+            return;
         }
     }
-    for (qsizetype i = 0; i < ffzNames_.size(); ++i) {
-        if (!ffzNames_[i].isEmpty()) {
-            ffzIndex_.try_emplace(QStringView(ffzNames_[i]), i);
-            longestCode_ = std::max(longestCode_, ffzNames_[i].size());
-        }
+    texts_.append(text);
+    codes_.push_back(Code{QStringView(texts_.last()), hash, bttv, ffz});
+    slots_[slot] = static_cast<qint32>(codes_.size() - 1);
+    lengths_ |= quint64(1) << LengthBit(text.size());
+    firstChars_ |= quint64(1) << (text.front().unicode() % 64);
+}
+
+const EmoteScanner::Code* EmoteScanner::Find(QStringView word) const
+{
+    const bool mayBeCode = (lengths_ & (quint64(1) << LengthBit(word.size())))
+                           && (firstChars_ & (quint64(1) << (word.front().unicode() % 64)));
+    if (!mayBeCode)
+        return nullptr;
+    const quint32 hash = HashOf(word);
+    const size_t mask = slots_.size() - 1;
+    for (size_t slot = hash & mask; slots_[slot] >= 0; slot = (slot + 1) & mask) {
+        const Code& code = codes_[static_cast<size_t>(slots_[slot])];
+        if (code.hash == hash && code.text == word)
+            return &code;
     }
+    return nullptr;
 }
 
 void EmoteScanner::Scan(const QString& content, std::optional<QList<ChatEmoticon>>& emoticons,
                         const EmoteScanOptions& options) const
 {
-    if (bttvIndex_.empty() && ffzIndex_.empty())
+    if (codes_.empty())
         return;
-    const auto isSeparator = [&](QChar c) {
-        return options.SplitAtAnyWhiteSpace ? c.isSpace() : (c == u' ' || c == u'\t');
-    };
+    if (options.SplitAtAnyWhiteSpace)
+        ScanWords(content, emoticons, options, [](QChar c) { return c.isSpace(); });
+    else
+        ScanWords(content, emoticons, options, [](QChar c) { return c == u' ' || c == u'\t'; });
+}
+
+template <class IsSeparator>
+void EmoteScanner::ScanWords(const QString& content, std::optional<QList<ChatEmoticon>>& emoticons,
+                             const EmoteScanOptions& options, IsSeparator isSeparator) const
+{
     const QChar* const begin = content.constData();
     const qsizetype size = content.size();
     qsizetype i = 0;
@@ -141,19 +198,23 @@ void EmoteScanner::Scan(const QString& content, std::optional<QList<ChatEmoticon
         const qsizetype start = i;
         while (i < size && !isSeparator(begin[i]))
             ++i;
-        if (i > start) {
-            const QStringView word = QStringView(begin + start, i - start).trimmed();
-            if (!word.isEmpty() && word.size() <= longestCode_)
-                ScanWord(content, word, emoticons, options);
-        }
+        if (i == start)
+            continue;
+        QStringView word(begin + start, i - start);
+        if (word.front().isSpace() || word.back().isSpace())
+            word = word.trimmed();
+        if (word.isEmpty())
+            continue;
+        if (const Code* code = Find(word))
+            ScanWord(content, *code, emoticons, options);
     }
 }
 
-void EmoteScanner::ScanWord(const QString& content, QStringView word,
-                            std::optional<QList<ChatEmoticon>>& emoticons, const EmoteScanOptions& options) const
+void EmoteScanner::ScanWord(const QString& content, const Code& code, std::optional<QList<ChatEmoticon>>& emoticons,
+                            const EmoteScanOptions& options) const
 {
-    if (const auto found = bttvIndex_.find(word); found != bttvIndex_.end()) {
-        const Emotes::Emote& emote = *bttv_[found->second];
+    if (code.bttv >= 0) {
+        const Emotes::Emote& emote = *bttv_[code.bttv];
         if (emoticons && HasEmote(*emoticons, emote.Id, EmoticaionServer::BTTV))
             return;
         ChatEmoticon chat;
@@ -165,10 +226,7 @@ void EmoteScanner::ScanWord(const QString& content, QStringView word,
         Append(emoticons, std::move(chat));
         return;
     }
-    const auto found = ffzIndex_.find(word);
-    if (found == ffzIndex_.end())
-        return;
-    const Emotes::Emoticon& emoticon = *ffz_[found->second];
+    const Emotes::Emoticon& emoticon = *ffz_[code.ffz];
     const QString id = emoticon.Id ? QString::number(*emoticon.Id) : QString();
     if (emoticons && HasEmote(*emoticons, id, EmoticaionServer::FFZ))
         return;
@@ -222,22 +280,25 @@ EmoteScanner::FfzList EmoteScanner::MergeFfz(const std::shared_ptr<Emotes::FfzCh
 QList<EmoticonIndex> FindCodePlaces(QStringView text, QStringView code)
 {
     QList<EmoticonIndex> places;
-    if (code.isEmpty())
+    if (code.isEmpty() || code.size() > text.size())
         return places;
     const QChar* const data = text.data();
-    qsizetype from = 0;
-    while (true) {
-        const qsizetype at = text.indexOf(code, from);
-        if (at < 0)
-            break;
+    const qsizetype last = text.size() - code.size(); // the last place a code can start
+    qsizetype at = 0;
+    while (at <= last) {
+        // Chat texts are short: a plain search beats the library's for them.
+        if (data[at] != code.front() || QStringView(data + at, code.size()) != code) {
+            ++at;
+            continue;
+        }
         const qsizetype end = at + code.size();
         const bool delimited = IsDelimited(code.front(), at > 0 ? data + at - 1 : nullptr)
                                && IsDelimited(code.back(), end < text.size() ? data + end : nullptr);
         if (delimited) {
             places.append({static_cast<qint32>(at), static_cast<qint32>(end - 1)});
-            from = end;
+            at = end;
         } else {
-            from = at + 1;
+            ++at;
         }
     }
     return places;

@@ -13,7 +13,7 @@
 
 #include <memory>
 #include <optional>
-#include <unordered_map>
+#include <vector>
 
 namespace CorvaneApi::LiveChat {
 
@@ -73,22 +73,33 @@ public:
                             const std::shared_ptr<Emotes::FfzEmoteRes>& global, bool channelFirst);
 
 private:
-    struct ViewHash {
-        size_t operator()(QStringView v) const noexcept;
+    // One distinct code: the first emote of each service that has it.
+    struct Code {
+        QStringView text;
+        quint32 hash = 0;
+        qsizetype bttv = -1;
+        qsizetype ffz = -1;
     };
-    using Index = std::unordered_map<QStringView, qsizetype, ViewHash>;
 
-    void ScanWord(const QString& content, QStringView word, std::optional<QList<Data::ChatEmoticon>>& emoticons,
+    // Every word of every message is looked up, and most are no code, so the index first asks
+    // two bit masks (the lengths and the first characters of the codes) and only then a
+    // hash table with open addressing.
+    void Add(const QString& text, qsizetype bttv, qsizetype ffz);
+    const Code* Find(QStringView word) const;
+    template <class IsSeparator>
+    void ScanWords(const QString& content, std::optional<QList<Data::ChatEmoticon>>& emoticons,
+                   const EmoteScanOptions& options, IsSeparator isSeparator) const;
+    void ScanWord(const QString& content, const Code& code, std::optional<QList<Data::ChatEmoticon>>& emoticons,
                   const EmoteScanOptions& options) const;
 
     BttvList bttv_;
     FfzList ffz_;
     // The codes, kept here so the index's views stay valid whatever happens to the records.
-    QList<QString> bttvCodes_;
-    QList<QString> ffzNames_;
-    Index bttvIndex_; // code -> first emote in bttv_ with it
-    Index ffzIndex_;  // name -> first emote in ffz_ with it
-    qsizetype longestCode_ = 0;
+    QList<QString> texts_;
+    std::vector<Code> codes_;
+    std::vector<qint32> slots_; // index into codes_, or -1; a power of two long
+    quint64 lengths_ = 0;       // bit n: a code of n UTF-16 units (63: of 63 or more)
+    quint64 firstChars_ = 0;    // bit n: a code whose first unit is n modulo 64
 };
 
 // The places where `code` stands as a whole word in `text` (see EmoteScanner), left to right

@@ -1,5 +1,7 @@
 #include "IrcLine.h"
 
+#include <algorithm>
+
 namespace CorvaneApi::LiveChat {
 
 namespace {
@@ -69,7 +71,7 @@ std::optional<QString> IrcLine::Tag(QLatin1StringView key) const
 
 QString IrcLine::UnescapeTagValue(QStringView raw)
 {
-    if (!raw.contains(u'\\'))
+    if (std::find(raw.begin(), raw.end(), u'\\') == raw.end())
         return raw.toString();
     QString out;
     out.reserve(raw.size());

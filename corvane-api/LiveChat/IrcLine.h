@@ -42,11 +42,14 @@ public:
             rest = end < 0 ? QStringView() : rest.sliced(end + 1);
             if (tag.isEmpty())
                 continue;
-            const qsizetype eq = tag.indexOf(u'=');
-            if (eq < 0)
+            // Keys are short: a plain loop finds the '=' faster than a library search.
+            qsizetype equals = 0;
+            while (equals < tag.size() && tag[equals] != u'=')
+                ++equals;
+            if (equals == tag.size())
                 f(tag, QStringView());
             else
-                f(tag.first(eq), tag.sliced(eq + 1));
+                f(tag.first(equals), tag.sliced(equals + 1));
         }
     }
 

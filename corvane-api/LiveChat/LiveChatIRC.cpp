@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <stdexcept>
 
 namespace CorvaneApi::LiveChat {
@@ -105,19 +106,34 @@ QCoro::Task<> LiveChatIRC::LoadLiveChat(QString channel, QString currentUser,
     _chatProps = chatProps;
     const bool authed = napis::Authentications::IsAuthed();
 
+    // A call that a later one took over (or a reset ended) stops quietly, failed or not.
+    std::exception_ptr failure;
     IrcConnection* reading = mws;
-    co_await reading->Open();
+    try {
+        co_await reading->Open();
+    } catch (...) {
+        failure = std::current_exception();
+    }
     if (superseded())
         co_return;
+    if (failure)
+        std::rethrow_exception(failure);
     mws->Join(login);
 
     if (authed) {
         if (!SendMsgWS)
             CreateSendingSocket();
         IrcConnection* sending = SendMsgWS;
-        co_await sending->Open();
+        try {
+            co_await sending->Open();
+        } catch (...) {
+            failure = std::current_exception();
+        }
         if (superseded())
             co_return;
+        // Signed out meanwhile: the chat goes on as a guest's.
+        if (failure && SendMsgWS)
+            std::rethrow_exception(failure);
         if (SendMsgWS)
             SendMsgWS->Join(login);
     }
@@ -199,7 +215,8 @@ void LiveChatIRC::CreateSendingSocket()
         },
         this);
     sendEvents_ = new OrderedDispatcher(this);
-    connect(SendMsgWS, &IrcConnection::LinesReceived, this, [this](const QStringList& lines) { OnLines(false, lines); });
+    connect(SendMsgWS, &IrcConnection::LinesReceived, this,
+            [this](const QStringList& lines) { OnLines(false, lines); });
     // The keep-alive runs while the sending socket is logged in.
     connect(SendMsgWS, &IrcConnection::Up, &_pingTimer, qOverload<>(&QTimer::start));
     connect(SendMsgWS, &IrcConnection::Down, &_pingTimer, &QTimer::stop);

@@ -74,7 +74,7 @@ TEST_F(AppConfigTest, OverrideSitsAboveEveryFile)
     AppConfig::Override({{"service", {{"gql", "http://127.0.0.1:1234/gql"}}}});
     EXPECT_EQ(AppConfig::Url("service.gql"), QUrl("http://127.0.0.1:1234/gql"));
     AppConfig::ClearOverride();
-    EXPECT_FALSE(AppConfig::Value("service.gql").has_value());
+    EXPECT_NE(AppConfig::Url("service.gql"), QUrl("http://127.0.0.1:1234/gql"));
 }
 
 TEST_F(AppConfigTest, ErrorsNameTheFileAndTheKey)

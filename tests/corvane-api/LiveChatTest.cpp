@@ -189,6 +189,18 @@ TEST_F(LiveChatTest, TheSameChannelAgainDoesNothing)
     EXPECT_EQ(V(events), V(QStringList({"text:Welcome!"})));
 }
 
+TEST_F(LiveChatTest, AJoinTakenOverWhileConnectingEndsQuietly)
+{
+    auto first = chat->LoadLiveChat(QStringLiteral("a"), QString(), std::nullopt, false);
+    auto second = chat->LoadLiveChat(QStringLiteral("b"), QString(), std::nullopt, false);
+    CorvaneTest::Run(std::move(first));
+    CorvaneTest::Run(std::move(second));
+    EXPECT_EQ(V(GuestFrames(FramesOf(0, 6))),
+              V(Logins(QStringLiteral("BLANKGUEST"), QStringLiteral("justinfan#"), QStringLiteral("b"))));
+    EXPECT_EQ(V(events), V(QStringList({"text:Welcome!"})));
+    EXPECT_EQ(server.ConnectionCount(), 1);
+}
+
 TEST_F(LiveChatTest, ResetStartsOverWithFreshConnections)
 {
     SignIn();
@@ -215,11 +227,15 @@ TEST_F(LiveChatTest, ConnectionsDroppedOrClosedByTheServiceAreReconnectedAndRejo
     FramesOf(1, 6);
     server.Drop(0);   // the network drops the reading socket
     server.Close(1);  // the service closes the sending socket
-    ASSERT_TRUE(server.WaitForConnections(4, 8000));
+    // Both come back, each as a new connection that logs in again.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return server.ConnectionOf(QStringLiteral("justinfan")) >= 2
+                   && server.ConnectionOf(QStringLiteral("Viewer_1")) >= 2;
+        },
+        8000));
     const int reading = server.ConnectionOf(QStringLiteral("justinfan"));
     const int sending = server.ConnectionOf(QStringLiteral("Viewer_1"));
-    ASSERT_GE(reading, 2);
-    ASSERT_GE(sending, 2);
     EXPECT_EQ(V(GuestFrames(FramesOf(reading, 6))), V(Logins(QStringLiteral("BLANKGUEST"), QStringLiteral("justinfan#"),
                                                         QStringLiteral("chan"))));
     EXPECT_EQ(V(FramesOf(sending, 6)), V(Logins(QStringLiteral("oauth:") + kToken, QStringLiteral("Viewer_1"),

@@ -32,10 +32,10 @@ void FakeIdentityService::AddValidToken(const QString& token)
     state_->validTokens.insert(token);
 }
 
-void FakeIdentityService::SetAuthorizeRedirect(const QString& address, const QString& state)
+void FakeIdentityService::SetAuthorizeRedirect(const QString& address, std::optional<QString> state)
 {
     state_->redirectAddress = address;
-    state_->redirectState = state;
+    state_->redirectState = std::move(state);
 }
 
 void FakeIdentityService::SetAuthorizePage(const QByteArray& html)
@@ -53,8 +53,7 @@ FakeResponse FakeIdentityService::Authorize(State& state, const RecordedRequest&
     if (state.page)
         return FakeResponse::Text(*state.page, 200, "text/html; charset=utf-8");
     const QString redirect = state.redirectAddress.value_or(request.query.queryItemValue("redirect_uri", QUrl::FullyDecoded));
-    const QString given = state.redirectAddress ? state.redirectState
-                                                : request.query.queryItemValue("state", QUrl::FullyDecoded);
+    const QString given = state.redirectState.value_or(request.query.queryItemValue("state", QUrl::FullyDecoded));
     const QString scope = request.query.queryItemValue("scope", QUrl::FullyDecoded);
     const QString fragment = "access_token=" + QUrl::toPercentEncoding(state.issuedToken) + "&scope="
                              + QUrl::toPercentEncoding(scope) + "&state=" + QUrl::toPercentEncoding(given)

@@ -27,8 +27,9 @@ public:
     void SetIssuedToken(const QString& token);
     void AddValidToken(const QString& token);
 
-    // The authorize answer's redirect goes to this address instead, with this state.
-    void SetAuthorizeRedirect(const QString& address, const QString& state);
+    // The authorize answer's redirect goes to this address instead, with this state (nullopt:
+    // the request's own state).
+    void SetAuthorizeRedirect(const QString& address, std::optional<QString> state);
     void SetAuthorizePage(const QByteArray& html);
 
     void SetValidateAnswer(std::optional<FakeResponse> answer);
@@ -38,7 +39,7 @@ private:
         QString issuedToken = QStringLiteral("fake-oauth-token-0001");
         QSet<QString> validTokens;
         std::optional<QString> redirectAddress;
-        QString redirectState;
+        std::optional<QString> redirectState;
         std::optional<QByteArray> page;
         std::optional<FakeResponse> validateAnswer;
     };
