@@ -19,7 +19,6 @@
 
 #include <qcoro/qcorotask.h>
 
-#include <chrono>
 #include <memory>
 #include <optional>
 
