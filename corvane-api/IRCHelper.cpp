@@ -162,8 +162,7 @@ std::shared_ptr<Badge> FindVersion(const Badges::v1::BadgeData* set, const QStri
     return found == set->Versions.end() ? nullptr : *found;
 }
 
-// "subscriber/12,premium/1": a set name before the first '/', the version after the last. A set
-// the channel has is looked up there alone; other sets in the global badges.
+// "subscriber/12,premium/1": a set name before the first '/', the version after the last.
 QList<std::shared_ptr<Badge>> ReadBadgesTag(QStringView tag, const ParseSources& sources)
 {
     QList<std::shared_ptr<Badge>> badges;
@@ -175,16 +174,7 @@ QList<std::shared_ptr<Badge>> ReadBadgesTag(QStringView tag, const ParseSources&
         const QStringView versionView = lastSlash < 0 ? part : part.sliced(lastSlash + 1);
         const QString name = QString::fromRawData(nameView.data(), nameView.size());
         const QString version = QString::fromRawData(versionView.data(), versionView.size());
-        bool channelHasSet = false;
-        const auto* channelSet = FindSet(sources.TwitchBadges, name, &channelHasSet);
-        std::shared_ptr<Badge> badge;
-        if (channelHasSet) {
-            badge = FindVersion(channelSet, version);
-        } else {
-            bool globalHasSet = false;
-            badge = FindVersion(FindSet(sources.GlobalBadges, name, &globalHasSet), version);
-        }
-        if (badge)
+        if (std::shared_ptr<Badge> badge = FindBadge(name, version, sources))
             badges.append(std::move(badge));
     }
     return badges;
@@ -306,6 +296,16 @@ bool IsForChannel(const IrcLine& line, const QString& channel)
     const QStringView target = line.Param(0);
     return !channel.isEmpty() && target.startsWith(u'#')
            && target.sliced(1).compare(channel, Qt::CaseInsensitive) == 0;
+}
+
+std::shared_ptr<Badges::v1::Badge> FindBadge(const QString& set, const QString& version, const ParseSources& sources)
+{
+    bool channelHasSet = false;
+    const auto* channelSet = FindSet(sources.TwitchBadges, set, &channelHasSet);
+    if (channelHasSet)
+        return FindVersion(channelSet, version);
+    bool globalHasSet = false;
+    return FindVersion(FindSet(sources.GlobalBadges, set, &globalHasSet), version);
 }
 
 bool CheckExisted(const QList<ChatEmoticon>& ls, int first, int last)

@@ -61,6 +61,10 @@ std::optional<QString> ParseNotice(const LiveChat::IrcLine& line, const QString&
 // Whether the line is addressed to the channel with login `channel` ("#channel", any case).
 bool IsForChannel(const LiveChat::IrcLine& line, const QString& channel);
 
+// The badge of `version` in the set named `set`: looked up in the channel's badge sets alone when
+// they have that set, else in the global ones; null when it is not there.
+std::shared_ptr<Badges::v1::Badge> FindBadge(const QString& set, const QString& version, const ParseSources& sources);
+
 // Whether an emote of `ls` takes a place that overlaps first..last (both inclusive).
 bool CheckExisted(const QList<Data::ChatEmoticon>& ls, int first, int last);
 
