@@ -2,6 +2,7 @@
 
 #include "Config/AppConfig.h"
 #include "Gql.h"
+#include "GqlGames.h"
 #include "HttpContent.h"
 #include "HttpHelper.h"
 #include "NetworkError.h"
@@ -29,16 +30,7 @@ using Reply = GplData::Data;
 
 namespace {
 
-// ---- Wire values of the list options -----------------------------------------------------------
-
-Var VideoSortWord(VideoSort sort)
-{
-    switch (sort) {
-    case VideoSort::Views: return "VIEWS";
-    case VideoSort::Recent: return "TIME";
-    }
-    return "";
-}
+// ---- Wire values of the list options (sort and period words are shared with the categories) ----
 
 // The one broadcast type the video tower filters by; all types is null.
 Var BroadcastTypeWord(VideoTypes type)
@@ -51,18 +43,6 @@ Var BroadcastTypeWord(VideoTypes type)
     case VideoTypes::Uploads: return "UPLOAD";
     }
     return nullptr;
-}
-
-Var ClipPeriodWord(TimeRanges filter)
-{
-    switch (filter) {
-    case TimeRanges::Trending: return "TRENDING";
-    case TimeRanges::_24h: return "LAST_DAY";
-    case TimeRanges::_7d: return "LAST_WEEK";
-    case TimeRanges::_30d: return "LAST_MONTH";
-    case TimeRanges::All: return "ALL_TIME";
-    }
-    return "";
 }
 
 // ---- Shared steps ------------------------------------------------------------------------------
@@ -253,7 +233,7 @@ QCoro::Task<PagedResponse<Data::Video>> GetVideos(QString clientId, QString chan
     const auto operation =
         PersistedQuery("FilterableVideoTower_Videos", "2023a089fca2860c46dcdeb37b2ab2b60899b52cca1bfa4e720b260216ec2dc6",
                        Object({{"channelOwnerLogin", channelLogin},
-                               {"videoSort", VideoSortWord(sort)},
+                               {"videoSort", Games::VideoSortWord(sort)},
                                {"limit", 30},
                                {"broadcastType", BroadcastTypeWord(type)},
                                {"cursor", cursor}}));
@@ -268,7 +248,7 @@ QCoro::Task<PagedResponse<Data::Clip>> GetClips(QString clientId, QString login,
         PersistedQuery("ClipsCards__User", "1d7fff46b86c89226480be341b7d23c82934bf803cf054653256f539e9f9e90b",
                        Object({{"login", login},
                                {"limit", 20},
-                               {"criteria", Object({{"filter", ClipPeriodWord(filter)}})},
+                               {"criteria", Object({{"filter", Games::TimeRangesWord(filter)}})},
                                {"cursor", cursor}}));
     const auto replies = co_await Batch(clientId, operation);
     co_return UserPage<Data::Clip>(replies, &UserNode::Clips);
