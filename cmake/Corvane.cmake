@@ -4,6 +4,8 @@
 function(corvane_library target)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  # A program's main (Program/main.cpp) is not part of its library.
+  list(FILTER sources EXCLUDE REGEX "/Program/main\\.cpp$")
   if(NOT sources)
     # A folder whose code has not been written yet still gives its dependents its deps.
     add_library(${target} INTERFACE)
