@@ -162,10 +162,12 @@ bool SomebodyListens(const QString& path)
     return connected;
 }
 
-// Quotes a program path for the Exec key of a desktop entry: reserved characters need the
-// path in double quotes with ", `, $ and \ escaped, "%" is doubled, and then the whole value
-// is escaped once more as a desktop-entry string (\ becomes \\).
-std::optional<QString> DesktopExecQuote(const QString& program)
+} // namespace
+
+// A path with reserved characters goes in double quotes with ", `, $ and \ escaped, "%" is
+// doubled, and then the whole value is escaped once more as a desktop-entry string (\ becomes
+// \\), so a backslash in the path ends up as four.
+std::optional<QString> Activation::DesktopExec(const QString& program)
 {
     if (program.contains(QLatin1Char('\n')) || program.contains(QLatin1Char('\r')))
         return std::nullopt;
@@ -184,6 +186,8 @@ std::optional<QString> DesktopExecQuote(const QString& program)
     quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
     return quoted;
 }
+
+namespace {
 
 QByteArray DesktopEntry(const QString& exec)
 {
@@ -299,7 +303,7 @@ bool Activation::ForwardToPrimary(const ActivatedEventArgs& args, const QString&
 
 void Activation::RegisterUrlScheme()
 {
-    const std::optional<QString> exec = DesktopExecQuote(QCoreApplication::applicationFilePath());
+    const std::optional<QString> exec = DesktopExec(QCoreApplication::applicationFilePath());
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (!exec || dataHome.isEmpty())
         return;

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace Platform {
 
 // How the application was started or brought forward. The values are those other parts of the
@@ -67,6 +69,10 @@ public:
     static void RegisterUrlScheme();
 
     static ActivationEvents& Events();
+
+    // `program` as the command of a desktop entry's Exec key: quoted and escaped as that format
+    // wants it. Nullopt for a path with a line break, which no Exec value can hold.
+    static std::optional<QString> DesktopExec(const QString& program);
 };
 
 } // namespace Platform
