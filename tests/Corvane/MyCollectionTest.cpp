@@ -76,11 +76,11 @@ protected:
         return found;
     }
 
-    // A followers list of alder that has shown fol-1 and fol-2 and has the next page at fol-c1.
-    std::unique_ptr<MyCollection> Followers(std::optional<QString> cursor = QStringLiteral("fol-c1"))
+    // A followers list of alder showing the stand-in first page (3001, 3002), next page at ZjI=.
+    std::unique_ptr<MyCollection> Followers(std::optional<QString> cursor = QStringLiteral("ZjI="))
     {
-        QList<ItemPtr> first{ MakeItem(MyCollectionType::ChannelFollowers, "fol-1"),
-                              MakeItem(MyCollectionType::ChannelFollowers, "fol-2") };
+        QList<ItemPtr> first{ MakeItem(MyCollectionType::ChannelFollowers, "3001"),
+                              MakeItem(MyCollectionType::ChannelFollowers, "3002") };
         return std::make_unique<MyCollection>(first, ChannelFollowersParams{ cursor, "alder" },
                                               MyCollectionType::ChannelFollowers);
     }
@@ -88,7 +88,7 @@ protected:
     void AnswerFollowerPages()
     {
         AnswerPages("ChannelFollowers",
-                    { { "fol-c1", "ChannelFollowers-page-2" }, { "fol-c2", "ChannelFollowers-page-3" } });
+                    { { "ZjI=", "ChannelFollowers-page-2" }, { "fol-c2", "ChannelFollowers-page-3" } });
     }
 
     FakeGqlService fake{ CorvaneTest::FixturesDir("gql") };
@@ -215,7 +215,7 @@ TEST_F(CollectionTest, AFailedPageFailsItsLoadAndIsAskedAgainAfterTheBackOff)
 
     EXPECT_ANY_THROW(CorvaneTest::Run(list->LoadMoreItemsAsync(30)));
     EXPECT_EQ(list->Count(), 2) << "nothing appended";
-    EXPECT_EQ(list->Cursor(), QStringLiteral("fol-c1")) << "the cursor that failed is kept";
+    EXPECT_EQ(list->Cursor(), QStringLiteral("ZjI=")) << "the cursor that failed is kept";
     EXPECT_FALSE(list->IsBusy());
     EXPECT_TRUE(list->HasMoreItems());
     EXPECT_FALSE(list->canFetchMore()) << "no retry straight after a failure";
@@ -225,7 +225,7 @@ TEST_F(CollectionTest, AFailedPageFailsItsLoadAndIsAskedAgainAfterTheBackOff)
     ASSERT_TRUE(WaitUntil([&] { return list->Count() == 4 && !list->IsBusy(); }, 5000));
     const auto sent = Requests("ChannelFollowers");
     ASSERT_EQ(sent.size(), 2);
-    EXPECT_EQ(sent.back()["variables"]["cursor"], "fol-c1") << "the same page is asked again";
+    EXPECT_EQ(sent.back()["variables"]["cursor"], "ZjI=") << "the same page is asked again";
     EXPECT_TRUE(list->canFetchMore()) << "a success ends the back-off";
 }
 
@@ -255,10 +255,21 @@ TEST_F(CollectionTest, AViewLoadsPagesAsItNeedsThemAndDoesNotHammerAFailingServi
     EXPECT_EQ(failing->Count(), 2);
 }
 
+TEST_F(CollectionTest, AWhisperPageWithoutCursorsAddsItsThreadsAndEndsTheList)
+{
+    ordered_json page = fake.LoadFixture("WhisperThreads-page-2");
+    for (auto& edge : page["data"]["currentUser"]["whisperThreads"]["edges"])
+        edge.erase("cursor");
+    fake.AnswerJson("Whispers_Whispers_UserWhisperThreads", page);
+    MyCollection list({}, WhisperThreadsParams{ QStringLiteral("1588000000") }, MyCollectionType::WhisperThreads);
+    EXPECT_EQ(CorvaneTest::Run(list.LoadMoreItemsAsync(30)).Count, 2u);
+    EXPECT_FALSE(list.HasMoreItems());
+}
+
 TEST_F(CollectionTest, ParametersOfAnotherKindFailTheLoadWithoutARequest)
 {
     AnswerFollowerPages();
-    MyCollection list({}, ChannelFollowsParams{ QStringLiteral("fol-c1"), "alder" }, MyCollectionType::ChannelFollowers);
+    MyCollection list({}, ChannelFollowsParams{ QStringLiteral("ZjI="), "alder" }, MyCollectionType::ChannelFollowers);
     EXPECT_THROW(CorvaneTest::Run(list.LoadMoreItemsAsync(30)), std::invalid_argument);
     EXPECT_TRUE(Requests("ChannelFollowers").isEmpty());
     EXPECT_TRUE(Requests("ChannelFollows").isEmpty());
@@ -276,13 +287,13 @@ TEST_F(CollectionTest, AListDestroyedWhileItsPageLoadsIsLeftAlone)
 TEST_F(CollectionTest, RepeatsAreToldApartByKindAndIdOnly)
 {
     AnswerFollowerPages();
-    // fol-2 is listed as a different kind of item (a friend request): the page's fol-2 user is new.
-    QList<ItemPtr> first{ MakeItem(MyCollectionType::ChannelFollowers, "fol-1"),
-                          MakeItem(MyCollectionType::FriendRequests, "fol-2") };
-    MyCollection list(first, ChannelFollowersParams{ QStringLiteral("fol-c1"), "alder" },
+    // 3002 is listed as a different kind of item (a friend request): the page's user 3002 is new.
+    QList<ItemPtr> first{ MakeItem(MyCollectionType::ChannelFollowers, "3001"),
+                          MakeItem(MyCollectionType::FriendRequests, "3002") };
+    MyCollection list(first, ChannelFollowersParams{ QStringLiteral("ZjI="), "alder" },
                       MyCollectionType::ChannelFollowers);
     EXPECT_EQ(CorvaneTest::Run(list.LoadMoreItemsAsync(30)).Count, 3u);
-    EXPECT_EQ(IdsFrom(list, 2), (QStringList{ "fol-2", "fol-3", "fol-4" }));
+    EXPECT_EQ(IdsFrom(list, 2), (QStringList{ "3002", "fol-3", "fol-4" }));
     EXPECT_TRUE(std::dynamic_pointer_cast<UserVM>(list.At(2)));
 }
 
