@@ -1,5 +1,7 @@
 #include "Data/ItemList.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace Corvane {
@@ -116,13 +118,25 @@ void ItemList::Watch(const ItemPtr& item)
         return;
     ItemVM* raw = item.get();
     connect(raw, &ItemVM::PropertyChanged, this, [this, raw] { OnItemChanged(raw); });
-    connect(raw, &ItemVM::RemoveRequested, this, [this, raw] { Remove(raw); });
+    connect(raw, &ItemVM::RemoveRequested, this, [this, raw] { OnItemLeaving(raw); });
 }
 
 void ItemList::Unwatch(const ItemPtr& item)
 {
     if (item)
         disconnect(item.get(), nullptr, this, nullptr);
+}
+
+void ItemList::OnItemLeaving(ItemVM* item)
+{
+    // The item is inside its own signal: when this list holds its last reference, the item is
+    // released from the event loop once the signal has returned.
+    ItemPtr keep = At(IndexOf(item));
+    if (!keep)
+        return;
+    Remove(item);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [keep = std::move(keep)] {}, Qt::QueuedConnection);
 }
 
 void ItemList::OnItemChanged(ItemVM* item)

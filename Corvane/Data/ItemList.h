@@ -43,6 +43,7 @@ private:
     void Watch(const ItemPtr& item);
     void Unwatch(const ItemPtr& item);
     void OnItemChanged(ItemVM* item);
+    void OnItemLeaving(ItemVM* item);
 
     QList<ItemPtr> _items;
 };

@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -218,6 +219,13 @@ TEST_F(RowActionsTest, UnfriendAsksFirstAndTheRowLeavesItsListOnceTheServiceAgre
 
     EXPECT_EQ(Unfriend(request->UnfriendBtn_Click(), "Yes"), "Unfriend Golf");
     EXPECT_EQ(requests.Count(), 0) << "a request row leaves the paged list the same way";
+
+    ItemList only({ Friend(NotFollowed) });
+    const QPointer<ItemVM> listed = only.At(0).get();
+    auto action = std::static_pointer_cast<FriendVM>(only.At(0))->UnfriendBtn_Click();
+    Unfriend(std::move(action), "Yes");
+    EXPECT_EQ(only.Count(), 0) << "a row the list alone holds leaves it too";
+    EXPECT_TRUE(WaitUntil([&] { return listed.isNull(); }, 5000)) << "and is released afterwards";
 
     Answer("FriendButton_UnfriendUser", false);
     auto refused = Friend(NotFollowed);
