@@ -60,7 +60,10 @@ void NotificationRowDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     if (row->Unread())
         painter->fillRect(QRect(rect.left(), rect.top(), MarkerWidth, rect.height()), option.palette.highlight());
 
-    const QPixmap picture = _images->Get(QUrl(row->Thumbnail()));
+    const QUrl thumbnail(row->Thumbnail());
+    // The logo of a notification without a picture is packaged with the program.
+    const QPixmap picture = thumbnail.scheme() == QLatin1String("qrc") ? QPixmap(QLatin1Char(':') + thumbnail.path())
+                                                                        : _images->Get(thumbnail);
     const QRect pictureRect(rect.left() + MarkerWidth + Padding, rect.top() + Padding, PictureSize, PictureSize);
     if (!picture.isNull())
         painter->drawPixmap(pictureRect, picture);
