@@ -141,7 +141,9 @@ QCoro::Task<Page> FetchPage(NotificationsParams p, QString clientId)
     if (!list)
         co_return page;
     page.HasNextPage = list->PageInfo && list->PageInfo->HasNextPage;
-    page.Cursor = LastEdgeCursor(list->Edges);
+    // The service says when the last page has come; asking past it would only fetch nothing.
+    if (*page.HasNextPage)
+        page.Cursor = LastEdgeCursor(list->Edges);
     for (const auto& edge : list->Edges) {
         if (edge.Node)
             page.Items.append(std::make_shared<NotificationVM>(edge.Node));

@@ -69,6 +69,12 @@ void AccountManagerUC::BuildContent()
     logIn->addWidget(LogInIcon);
     logIn->addWidget(LogInBtn, 1);
     layout->addWidget(LogInPanel);
+    SignOutNoteTB = new QLabel(tr("Signed out on this computer, but the service could not be reached to end the "
+                                  "session."),
+                               this);
+    SignOutNoteTB->setWordWrap(true);
+    SignOutNoteTB->hide();
+    layout->addWidget(SignOutNoteTB);
 
     LogedInPanel = new QWidget(this);
     auto* logedIn = new QVBoxLayout(LogedInPanel);
@@ -244,7 +250,9 @@ QCoro::Task<> AccountManagerUC::LogOutBtn_Click()
     if (!self || !chosen || chosen->Id != 0)
         co_return;
     // Forgets the token even when the service cannot be reached; the panel follows AuthChanged.
-    co_await Authentications::SignOut(clientId());
+    const bool told = co_await Authentications::SignOut(clientId());
+    if (self)
+        SignOutNoteTB->setVisible(!told);
 }
 
 QCoro::Task<> AccountManagerUC::OnlineToggle_Toggled()
@@ -306,6 +314,7 @@ void AccountManagerUC::ShowProfileImage()
 void AccountManagerUC::ShowSignedIn()
 {
     LogInPanel->hide();
+    SignOutNoteTB->hide();
     LogedInPanel->show();
     LogOutBtn->show();
 }

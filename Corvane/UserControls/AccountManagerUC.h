@@ -61,6 +61,8 @@ public:
     QCheckBox* ShareToggle;
     QFrame* StatusRect;
     QLabel* StatusTB;
+    // Shown after a sign-out the service could not be told of.
+    QLabel* SignOutNoteTB;
     QPushButton* ChannelBtn;
     QPushButton* FriendsBtn;
     QPushButton* SettingsBtn;

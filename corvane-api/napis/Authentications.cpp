@@ -260,8 +260,9 @@ QCoro::Task<std::optional<bool>> Authentications::Validate(QString clientId, boo
     co_return false;
 }
 
-QCoro::Task<> Authentications::SignOut(QString clientId)
+QCoro::Task<bool> Authentications::SignOut(QString clientId)
 {
+    bool told = true;
     try {
         // A token the validation removes is announced below, with the sign-out, once.
         co_await Validate(clientId, false);
@@ -272,9 +273,11 @@ QCoro::Task<> Authentications::SignOut(QString clientId)
         }
     } catch (const std::exception&) {
         // A revoke that fails leaves the token valid at the service, but it is forgotten here.
+        told = false;
     }
     RemoveKey(auth_key);
     RaiseAuthChanged(false);
+    co_return told;
 }
 
 QString Authentications::StoreToken(const QString& token)

@@ -90,8 +90,9 @@ public:
     static QCoro::Task<std::optional<bool>> ValidateToken(QString clientId);
 
     // Revokes the token at the service when possible, then forgets it and raises
-    // AuthChanged(false) once, whatever happened on the way. Never fails.
-    static QCoro::Task<> SignOut(QString clientId);
+    // AuthChanged(false) once, whatever happened on the way. Never fails; gives false when the
+    // service could not be told (the session may stay open there until the token expires).
+    static QCoro::Task<bool> SignOut(QString clientId);
 
 private:
     static QCoro::Task<std::optional<bool>> Validate(QString clientId, bool announceRemoval);

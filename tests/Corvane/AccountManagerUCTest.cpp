@@ -278,6 +278,7 @@ TEST_F(AccountManagerUCTest, SignOutAsksFirstAndYesSignsOut)
     ASSERT_TRUE(WaitUntil([&] { return SignedOutLook(); }, Timeout));
     EXPECT_FALSE(Corvane::Global::IsAuthed());
     EXPECT_TRUE(RevokeSent());
+    EXPECT_TRUE(panel.SignOutNoteTB->isHidden());
 }
 
 class SignOutDeclinedTest : public AccountManagerUCTest, public ::testing::WithParamInterface<bool> {};
@@ -305,14 +306,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, SignOutDeclinedTest, ::testing::Values(true, fal
 TEST_F(AccountManagerUCTest, SignOutWithoutTheServiceStillForgetsTheToken)
 {
     ShowSignedIn();
-    bench.server.Route("*", "/oauth2/validate", [](const auto&) { return FakeResponse::Disconnect(); });
-    bench.server.Route("*", "/oauth2/revoke", [](const auto&) { return FakeResponse::Disconnect(); });
+    bench.server.Route("GET", "/oauth2/validate", [](const auto&) { return FakeResponse::Disconnect(); });
+    bench.server.Route("POST", "/oauth2/revoke", [](const auto&) { return FakeResponse::Disconnect(); });
     panel.LogOutBtn->click();
     QMessageBox* box = WaitForConfirmation();
     ASSERT_NE(box, nullptr);
     Click(box, "Yes");
     ASSERT_TRUE(WaitUntil([&] { return SignedOutLook(); }, Timeout));
     EXPECT_FALSE(Authentications::GetAccessToken());
+    EXPECT_TRUE(WaitUntil([&] { return !panel.SignOutNoteTB->isHidden(); }, Timeout)) << "the viewer is told";
 }
 
 TEST_F(AccountManagerUCTest, NextSignInShowsTheNewViewer)

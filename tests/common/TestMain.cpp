@@ -26,6 +26,9 @@ int main(int argc, char** argv)
     qputenv("XDG_CACHE_HOME", path + "/cache");
     qputenv("XDG_RUNTIME_DIR", path + "/runtime");
     qunsetenv("CORVANE_CONFIG");
+    // Tests that need a session bus start a private one; none may reach the desktop's own bus
+    // (a toast or a screensaver inhibit there would be real).
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     CorvaneTest::homeDirSlot() = home.path();

@@ -157,7 +157,7 @@ TEST(SignOutTest, RevokesTheTokenForgetsItAndAnnouncesOnce)
 {
     SignInBench bench;
     SignInBench::StoreToken(Token);
-    CorvaneTest::Run(Authentications::SignOut(SignInBench::ClientId));
+    EXPECT_EQ(CorvaneTest::Run(Authentications::SignOut(SignInBench::ClientId)), true);
 
     const auto requests = bench.server.Requests();
     ASSERT_EQ(requests.size(), 2);
@@ -186,6 +186,16 @@ TEST(SignOutTest, RejectedTokenIsNotRevokedAndTheSignOutIsAnnouncedOnce)
 
     ASSERT_EQ(bench.server.Requests().size(), 1);
     EXPECT_EQ(bench.server.LastRequest().target, "/oauth2/validate");
+    EXPECT_FALSE(SignInBench::HasStoredValue());
+    EXPECT_EQ(bench.events, QList<bool>{false});
+}
+
+TEST(SignOutTest, ARevokeThatCannotBeSentStillForgetsTheTokenAndSaysSo)
+{
+    SignInBench bench;
+    bench.server.Route("POST", "/oauth2/revoke", [](const auto&) { return FakeResponse::Disconnect(); });
+    SignInBench::StoreToken(Token);
+    EXPECT_EQ(CorvaneTest::Run(Authentications::SignOut(SignInBench::ClientId)), false);
     EXPECT_FALSE(SignInBench::HasStoredValue());
     EXPECT_EQ(bench.events, QList<bool>{false});
 }
