@@ -222,7 +222,7 @@ QWidget* MainPage::BuildTitleBar()
     _sb->SetPlackeholderText(tr("Search"));
     _sb->setMaximumWidth(360);
     _sb->SetSelector([](const QVariant& item) {
-        const auto suggestion = item.value<std::shared_ptr<SearchSuggestionVM>>();
+        const auto suggestion = std::dynamic_pointer_cast<SearchSuggestionVM>(item.value<ItemPtr>());
         return suggestion ? suggestion->Text() : QString();
     });
     connect(_sb, &SearchBox::TextChanged, this, [this](const QString& text) { SB_TextChanged(text); });
