@@ -112,11 +112,13 @@ MainPage::MainPage()
         ClipPlayer = _clipUC;
 
         _setSessionTimer = new Platform::DispatcherTimer(this);
+        _setSessionTimer->setObjectName(QStringLiteral("SetSessionTimer"));
         _setSessionTimer->SetInterval(DefaultHeartbeat);
         // One heartbeat handler for the page's whole life: a sign-in only re-arms the timer.
         connect(_setSessionTimer, &Platform::DispatcherTimer::Tick, this, [this] { SetSessionTimer_Tick(); });
 
         _updatePanelTimer = new Platform::DispatcherTimer(this);
+        _updatePanelTimer->setObjectName(QStringLiteral("UpdatePanelTimer"));
         _updatePanelTimer->SetInterval(SideListRefresh);
         connect(_updatePanelTimer, &Platform::DispatcherTimer::Tick, this, [this] { UpdatePanelTimer_Tick(); });
         _updatePanelTimer->Start();
