@@ -278,9 +278,9 @@ QStringList SubmissionCases()
         .entryList({ QStringLiteral("*.json") }, QDir::Files, QDir::Name);
 }
 
-class SubmissionTest : public ::testing::TestWithParam<QString> {};
+class MainPageSubmissionTest : public ::testing::TestWithParam<QString> {};
 
-TEST_P(SubmissionTest, RoutesTheQuery)
+TEST_P(MainPageSubmissionTest, RoutesTheQuery)
 {
     QFile file(QDir(CorvaneTest::FixturesDir(QStringLiteral("mainpage/submissions"))).filePath(GetParam()));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -313,7 +313,7 @@ TEST_P(SubmissionTest, RoutesTheQuery)
         EXPECT_EQ(frame->CurrentParameter().toString(), parameter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, SubmissionTest, ::testing::ValuesIn(SubmissionCases()), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Fixtures, MainPageSubmissionTest, ::testing::ValuesIn(SubmissionCases()), [](const auto& info) {
     return QString(info.param).chopped(5).replace(QLatin1Char('-'), QLatin1Char('_')).toStdString();
 });
 

@@ -3,7 +3,9 @@
 #include "Data/Global.h"
 #include "FakeNotificationServer.h"
 #include "TestEnvironment.h"
+#include "Data/MyCollection.h"
 #include "UserControls/NotificationUC.h"
+#include "ViewModels/NotificationVM.h"
 #include "WaitUntil.h"
 
 #include <QDBusConnection>
@@ -66,9 +68,9 @@ QStringList PresenceCases()
         .entryList({ QStringLiteral("*.json") }, QDir::Files, QDir::Name);
 }
 
-class PresenceTest : public ::testing::TestWithParam<QString> {};
+class MainPagePresenceTest : public ::testing::TestWithParam<QString> {};
 
-TEST_P(PresenceTest, UpdatesTheOnlineFriends)
+TEST_P(MainPagePresenceTest, UpdatesTheOnlineFriends)
 {
     QFile file(QDir(CorvaneTest::FixturesDir(QStringLiteral("mainpage/presence"))).filePath(GetParam()));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -84,7 +86,7 @@ TEST_P(PresenceTest, UpdatesTheOnlineFriends)
     EXPECT_EQ(MainPageBench::Rows(*subject.page, "OnlineFriendsLV"), rows);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, PresenceTest, ::testing::ValuesIn(PresenceCases()), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Fixtures, MainPagePresenceTest, ::testing::ValuesIn(PresenceCases()), [](const auto& info) {
     return QString(info.param).chopped(5).replace(QLatin1Char('-'), QLatin1Char('_')).toStdString();
 });
 
@@ -144,6 +146,48 @@ TEST(MainPageNotificationsTest, ANewNotificationRaisesItsToastAndUpdatesTheBadge
                  { { "type", "create-notification" }, { "data", { { "notification", notification } } } });
     ASSERT_TRUE(toasts.WaitForNotifications(2));
     ASSERT_TRUE(subject.Settle(5));
+}
+
+TEST(MainPageNotificationsTest, ReadDeleteAndUpdateReachTheNotificationPanel)
+{
+    MainPagePubSub subject;
+    const auto node = [](const char* id, bool read) {
+        return json { { "cursor", id },
+                      { "node",
+                        { { "id", id }, { "type", "live" }, { "body", std::string("body ") + id },
+                          { "body_md", std::string("body ") + id }, { "isRead", read }, { "thumbnailURL", nullptr },
+                          { "actions", json::array() }, { "__typename", "OnsiteNotification" } } } };
+    };
+    subject.bench.gql.AnswerJson(
+        QStringLiteral("OnsiteNotifications_ListNotifications"),
+        { { "data",
+            { { "currentUser",
+                { { "id", "12345" },
+                  { "notifications",
+                    { { "pageInfo", { { "hasNextPage", false } } },
+                      { "edges", { node("n-1", false), node("n-2", false) } } } } } } } } });
+    Corvane::NotificationUC* panel = subject.Notifications();
+    CorvaneTest::Run(panel->LoadData());
+    ASSERT_NE(panel->Items(), nullptr);
+    const auto rows = [panel] {
+        QStringList ids;
+        for (int row = 0; row < panel->Items()->Count(); ++row) {
+            const auto item = std::dynamic_pointer_cast<Corvane::NotificationVM>(panel->Items()->At(row));
+            ids << (item->Data->Id + (item->Data->IsRead ? QStringLiteral(" read") : QString()));
+        }
+        return ids;
+    };
+    ASSERT_EQ(rows(), (QStringList { "n-1", "n-2" }));
+
+    subject.Push(QStringLiteral("onsite-notifications"),
+                 { { "type", "read-notifications" }, { "data", { { "notification_ids", { "n-1" } } } } });
+    subject.Push(QStringLiteral("onsite-notifications"),
+                 { { "type", "delete-notification" }, { "data", { { "notification_id", "n-2" } } } });
+    subject.Push(QStringLiteral("onsite-notifications"),
+                 { { "type", "update-notification" }, { "data", { { "notification", node("n-3", false).at("node") } } } });
+    subject.Push(QStringLiteral("onsite-notifications"), { { "type", "unknown-kind" }, { "data", json::object() } });
+    ASSERT_TRUE(subject.Settle(1));
+    EXPECT_EQ(rows(), (QStringList { "n-3", "n-1 read" }));
 }
 
 } // namespace
