@@ -105,6 +105,9 @@ public:
     bool IsPaneOpen() const;
     void SetIsPaneOpen(bool open);
 
+    // The name of the background task that refreshes the live tile and raises the toasts.
+    static inline const QString BackgroundTaskName = QStringLiteral("CorvaneBackgroundTask");
+
     // The gamepad keys the page answers, by their virtual-key numbers.
     static constexpr int GamepadY = 198;
     static constexpr int GamepadView = 208;
@@ -125,10 +128,12 @@ private:
     void SetAdaptState(AdaptStates state);
 
     QCoro::Task<> NavigatedTo(QVariant parameter);
+    static QCoro::Task<> RegisterBackgroundTask();
 
     // Side lists
     void FillLiveChannels(const QList<CorvaneApi::GplData::GplResponse>& replies);
     void FillRecommended(const QList<CorvaneApi::GplData::GplResponse>& replies);
+    void FillFriends(const QList<CorvaneApi::GplData::GplResponse>& replies);
     void FillOnlineFriends();
     void ShowSideItems();
     QCoro::Task<> UpdatePanelTimer_Tick();
@@ -136,7 +141,8 @@ private:
     int LiveCap() const;
     int RecommendedCap() const;
 
-    // Publish-subscribe and presence
+    // Signed-in state, publish-subscribe and presence
+    void UpdateUserBindings();
     void ClosePubSub();
     void PubSub_MsgReceived(const CorvaneApi::napis::Models::PubSubMsg& msg);
     void HandlePresence(const CorvaneApi::Json::Value& message);
@@ -144,8 +150,9 @@ private:
     void HandleNotification(const CorvaneApi::Json::Value& message);
     void ShowNotificationCount(qint64 count);
     QCoro::Task<> SetSessionTimer_Tick();
-    QCoro::Task<> Window_Activated(bool active);
-    void ShowStatus(QColor color);
+    void Window_Activated(bool active);
+    QCoro::Task<> ActivatedLongEnough();
+    void ShowStatus(const QColor& color);
     void AccontUc_OnlineStatusChanged(bool online);
 
     // Navigation
@@ -153,7 +160,7 @@ private:
     bool BackRequested();
     void MenuLV_SelectionChanged();
     void MoreLV_SelectionChanged();
-    QCoro::Task<> OpenMiniPlayer(bool delayed);
+    QCoro::Task<> OpenMiniPlayer();
 
     // Search
     QCoro::Task<> SB_TextChanged(QString text);

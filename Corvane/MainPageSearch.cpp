@@ -34,9 +34,7 @@ QCoro::Task<> MainPage::SB_TextChanged(QString text)
             co_return;
         QVariantList items;
         for (const auto& node : nodes) {
-            auto item = std::make_shared<SearchSuggestionVM>();
-            item->Data = node;
-            items << QVariant::fromValue(item);
+            items << QVariant::fromValue<ItemPtr>(std::make_shared<SearchSuggestionVM>(node));
         }
         _sb->SetItemsSource(items);
     } catch (...) {
@@ -48,9 +46,8 @@ void MainPage::SB_Submited(const SearchBoxQuerySubmittedEventArgs& e)
 {
     if (!_mainFrame)
         return;
-    if (e.ChosenSuggestion.canConvert<std::shared_ptr<SearchSuggestionVM>>()) {
-        const auto chosen = e.ChosenSuggestion.value<std::shared_ptr<SearchSuggestionVM>>();
-        if (chosen && chosen->Data) {
+    if (const auto chosen = std::dynamic_pointer_cast<SearchSuggestionVM>(e.ChosenSuggestion.value<ItemPtr>())) {
+        if (chosen->Data) {
             const auto& node = *chosen->Data;
             if (!node.Content)
                 _mainFrame->Navigate(ShellPages::Search, node.Text.trimmed());

@@ -1,4 +1,4 @@
-#include "SearchSuggestionVM.h"
+#include "ViewModels/SearchSuggestionVM.h"
 
 #include <QApplication>
 #include <QColor>
@@ -24,6 +24,11 @@ QString Bold(const QString& text)
 }
 
 } // namespace
+
+QString SearchSuggestionVM::ItemId() const
+{
+    return Data ? Data->Id : QString();
+}
 
 QString SearchSuggestionVM::Text() const
 {

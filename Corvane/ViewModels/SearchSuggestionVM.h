@@ -1,18 +1,27 @@
 #pragma once
 
 #include "GplData/SearchSuggestions.h"
+#include "ViewModels/ItemVM.h"
 
-#include <QMetaType>
 #include <QString>
 
 #include <memory>
 
 namespace Corvane {
 
-// One entry of the shell's suggestion list: a plain text, a channel or a category.
-class SearchSuggestionVM {
+// One suggestion of a search box: a plain text, a channel or a category, told apart by the
+// type name of its content.
+class SearchSuggestionVM : public ItemVM {
+    Q_OBJECT
 public:
+    explicit SearchSuggestionVM(std::shared_ptr<CorvaneApi::GplData::SearchSuggestionNode> data = nullptr)
+        : Data(std::move(data))
+    {
+    }
+
     std::shared_ptr<CorvaneApi::GplData::SearchSuggestionNode> Data;
+
+    QString ItemId() const override;
 
     // The suggestion as rich text: the matching part bold, the text before and after it dimmed.
     // The service's text is escaped, so it always shows as written. A match range that does not
@@ -21,5 +30,3 @@ public:
 };
 
 } // namespace Corvane
-
-Q_DECLARE_METATYPE(std::shared_ptr<Corvane::SearchSuggestionVM>)

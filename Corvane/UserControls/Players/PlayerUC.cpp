@@ -1,5 +1,7 @@
 #include "PlayerUC.h"
 
+#include "ApplicationView.h"
+
 namespace Corvane {
 
 PlayerUC::PlayerUC(QWidget* parent)
@@ -8,22 +10,24 @@ PlayerUC::PlayerUC(QWidget* parent)
     setObjectName(QStringLiteral("PlayerBorder"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#PlayerBorder { background: black; }"));
+    connect(&Platform::ApplicationView::GetForCurrentView(), &Platform::ApplicationView::ViewModeChanged, this,
+            [this](Platform::ApplicationViewMode mode) {
+                emit PiPModeChanged(mode == Platform::ApplicationViewMode::CompactOverlay);
+            });
 }
 
 bool PlayerUC::IsFullWindow() const
 {
-    return window()->isFullScreen();
+    return Platform::ApplicationView::GetForCurrentView().IsFullScreenMode();
 }
 
 void PlayerUC::SetIsFullWindow(bool value)
 {
-    QWidget* top = window();
-    if (value == top->isFullScreen())
-        return;
+    auto& view = Platform::ApplicationView::GetForCurrentView();
     if (value)
-        top->showFullScreen();
+        view.TryEnterFullScreenMode();
     else
-        top->showNormal();
+        view.ExitFullScreenMode();
 }
 
 } // namespace Corvane
