@@ -182,9 +182,11 @@ void MediaPlayer::Start(const MediaPlayerOutputs& outputs)
     const QByteArray audio = outputs.Audio.toUtf8();
     const QByteArray hwdec = outputs.HardwareDecoding.toUtf8();
     const std::vector<std::pair<const char*, const char*>> options{
-        // Nothing of the user's mpv set-up is read, and nothing mpv would run on its own:
-        // no scripts, so no downloader helper is ever started for a web address.
+        // Nothing of the user's mpv set-up is read (configuration, saved positions), and nothing
+        // mpv would run on its own: no scripts, so no downloader helper is ever started for a
+        // web address.
         {"config", "no"},
+        {"resume-playback", "no"},
         {"load-scripts", "no"},
         {"ytdl", "no"},
         {"osc", "no"},
@@ -245,6 +247,7 @@ void MediaPlayer::SetSource(std::shared_ptr<MediaPlaybackItem> item)
     eofReached_ = false;
     seekPending_ = false;
     flags_.opening = source_ != nullptr;
+    flags_.eofReached = false;
     position_ = 0.0;
     if (Differs(duration_, 0)) {
         duration_ = 0;
@@ -560,13 +563,13 @@ void MediaPlayer::HandleProperty(const mpv_event& event)
         break;
     case ObservedEofReached:
         eofReached_ = FlagValue(property);
+        flags_.eofReached = loaded_ && eofReached_;
+        UpdateState();
         if (!eofReached_) {
             endedRaised_ = false;
-        } else if (loaded_ && !endedRaised_) {
+        } else if (self && loaded_ && !endedRaised_) {
             endedRaised_ = true;
-            UpdateState();
-            if (self)
-                emit MediaEnded();
+            emit MediaEnded();
         }
         break;
     case ObservedSpeed:

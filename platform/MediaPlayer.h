@@ -90,7 +90,7 @@ signals:
     void Terminating();
 
 private:
-    friend class MediaPlayerElement;
+    friend class MpvVideoSurface;
 
     struct LoadPlan {
         QUrl uri;

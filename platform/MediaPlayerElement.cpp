@@ -2,140 +2,52 @@
 
 #include "MediaPlayer.h"
 
+#include "MpvVideoSurface.h"
+
 #include <QEvent>
 #include <QLayout>
-#include <QOpenGLContext>
-#include <QOpenGLFunctions>
-
-#include <mpv/client.h>
-#include <mpv/render_gl.h>
+#include <QPainter>
 
 namespace Platform {
-namespace {
 
-void* GetProcAddress(void*, const char* name)
+MediaPlayerElement::MediaPlayerElement(QWidget* parent) : QWidget(parent)
 {
-    QOpenGLContext* context = QOpenGLContext::currentContext();
-    return context ? reinterpret_cast<void*>(context->getProcAddress(name)) : nullptr;
+    if (MpvVideoSurface::IsSupported()) {
+        surface_ = new MpvVideoSurface(this);
+        surface_->setGeometry(rect());
+        surface_->lower();
+    }
 }
-
-} // namespace
-
-MediaPlayerElement::MediaPlayerElement(QWidget* parent) : QOpenGLWidget(parent) {}
 
 MediaPlayerElement::~MediaPlayerElement()
 {
     if (fullWindow_)
         LeaveFullWindow();
-    if (render_) {
-        makeCurrent();
-        FreeRenderContext();
-        doneCurrent();
-    }
 }
 
 void MediaPlayerElement::SetMediaPlayer(Platform::MediaPlayer* player)
 {
-    if (player == player_)
-        return;
-    if (player_)
-        disconnect(player_, nullptr, this, nullptr);
-    if (render_) {
-        makeCurrent();
-        FreeRenderContext();
-        doneCurrent();
-    }
     player_ = player;
-    if (!player)
-        return;
-    // The render context must go before the player's libmpv handle does.
-    connect(
-        player, &MediaPlayer::Terminating, this,
-        [this] {
-            if (render_) {
-                makeCurrent();
-                FreeRenderContext();
-                doneCurrent();
-            }
-            player_ = nullptr;
-        },
-        Qt::DirectConnection);
-    if (isValid()) {
-        makeCurrent();
-        CreateRenderContext();
-        doneCurrent();
-        update();
-    }
+    if (surface_)
+        surface_->SetMediaPlayer(player);
 }
 
-void MediaPlayerElement::initializeGL()
+bool MediaPlayerElement::IsRendering() const
 {
-    // The GL context goes when the widget moves to another window; libmpv's GL objects go
-    // with it, while it is still current.
-    connect(
-        context(), &QOpenGLContext::aboutToBeDestroyed, this,
-        [this] {
-            if (!render_)
-                return;
-            makeCurrent();
-            FreeRenderContext();
-            doneCurrent();
-        },
-        Qt::DirectConnection);
-    CreateRenderContext();
+    return surface_ && surface_->IsRendering();
 }
 
-void MediaPlayerElement::paintGL()
+void MediaPlayerElement::paintEvent(QPaintEvent*)
 {
-    if (!render_) {
-        QOpenGLFunctions* gl = context()->functions();
-        gl->glClearColor(0, 0, 0, 1);
-        gl->glClear(GL_COLOR_BUFFER_BIT);
-        return;
-    }
-    const qreal ratio = devicePixelRatioF();
-    mpv_opengl_fbo fbo{static_cast<int>(defaultFramebufferObject()), static_cast<int>(width() * ratio),
-                       static_cast<int>(height() * ratio), 0};
-    int flipY = 1;
-    mpv_render_param params[] = {
-        {MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
-        {MPV_RENDER_PARAM_FLIP_Y, &flipY},
-        {MPV_RENDER_PARAM_INVALID, nullptr},
-    };
-    mpv_render_context_render(render_, params);
+    // Black where there is no picture; the surface covers this when it exists.
+    QPainter(this).fillRect(rect(), Qt::black);
 }
 
-void MediaPlayerElement::CreateRenderContext()
+void MediaPlayerElement::resizeEvent(QResizeEvent* event)
 {
-    if (render_ || !player_ || !player_->handle_ || !QOpenGLContext::currentContext())
-        return;
-    mpv_opengl_init_params gl{&GetProcAddress, nullptr};
-    mpv_render_param params[] = {
-        {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_OPENGL)},
-        {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &gl},
-        {MPV_RENDER_PARAM_INVALID, nullptr},
-    };
-    if (mpv_render_context_create(&render_, player_->handle_, params) < 0) {
-        render_ = nullptr;
-        return;
-    }
-    // Called on libmpv's render thread: it only asks for a repaint on the UI thread.
-    mpv_render_context_set_update_callback(
-        render_,
-        [](void* context) {
-            auto* element = static_cast<MediaPlayerElement*>(context);
-            QMetaObject::invokeMethod(element, qOverload<>(&QWidget::update), Qt::QueuedConnection);
-        },
-        this);
-    player_->VideoOutputReady();
-}
-
-void MediaPlayerElement::FreeRenderContext()
-{
-    if (!render_)
-        return;
-    mpv_render_context_free(render_);
-    render_ = nullptr;
+    QWidget::resizeEvent(event);
+    if (surface_)
+        surface_->setGeometry(rect());
 }
 
 void MediaPlayerElement::SetIsFullWindow(bool fullWindow)
@@ -202,7 +114,7 @@ bool MediaPlayerElement::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::WindowStateChange && !(window()->windowState() & Qt::WindowFullScreen))
             QMetaObject::invokeMethod(this, [this] { SetIsFullWindow(false); }, Qt::QueuedConnection);
     }
-    return QOpenGLWidget::eventFilter(watched, event);
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace Platform

@@ -1,24 +1,21 @@
 #pragma once
 
-#include <QOpenGLWidget>
 #include <QPointer>
 #include <QRect>
-
-struct mpv_render_context;
+#include <QWidget>
 
 namespace Platform {
 
 class MediaPlayer;
+class MpvVideoSurface;
 
-// Shows the video of a MediaPlayer, drawn by libmpv's render API into this OpenGL widget, so
-// ordinary widgets (controls, chat) can be its children and sit above the picture.
+// Shows the video of a MediaPlayer. libmpv's render API draws it into an OpenGL surface at
+// the bottom of the element, so ordinary widgets (controls, chat) can be children of the
+// element and sit above the picture.
 //
 // Where no OpenGL context can be made (the offscreen platform of the tests, a broken driver)
-// the element stays black and the player plays on without a picture. The render context lives
-// with the widget's GL context: it is freed when that context goes (a move to another window)
-// and made again when the widget is initialised anew, and always freed before the player's
-// libmpv handle.
-class MediaPlayerElement : public QOpenGLWidget {
+// the element has no surface and stays black, and the player plays on without a picture.
+class MediaPlayerElement : public QWidget {
     Q_OBJECT
 public:
     explicit MediaPlayerElement(QWidget* parent = nullptr);
@@ -34,25 +31,23 @@ public:
     bool IsFullWindow() const { return fullWindow_; }
     void SetIsFullWindow(bool fullWindow);
 
-    // Whether libmpv draws into the element (a render context exists).
-    bool IsRendering() const { return render_ != nullptr; }
+    // Whether libmpv draws into the element.
+    bool IsRendering() const;
 
 signals:
     void IsFullWindowChanged(bool fullWindow);
 
 protected:
-    void initializeGL() override;
-    void paintGL() override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void CreateRenderContext();
-    void FreeRenderContext();
     void EnterFullWindow();
     void LeaveFullWindow();
 
     QPointer<Platform::MediaPlayer> player_;
-    mpv_render_context* render_ = nullptr;
+    MpvVideoSurface* surface_ = nullptr;
 
     bool fullWindow_ = false;
     QPointer<QWidget> placeholder_; // holds the element's place while it covers the window

@@ -12,10 +12,11 @@ struct MpvPlaybackFlags {
     bool hasSource = false;      // a source is set on the player
     bool opening = false;        // the source was handed to mpv and its file is not loaded yet
     bool idleActive = true;      // "idle-active": no file loaded (after a stop or a failure)
-    bool pause = false;          // "pause": paused by request, or held at the end of the media
+    bool pause = false;          // "pause": paused by request
     bool pausedForCache = false; // "paused-for-cache": stalled until the cache refills
     bool seeking = false;        // "seeking": a seek (also the first one after loading) runs
     bool coreIdle = true;        // "core-idle": playback is not advancing
+    bool eofReached = false;     // "eof-reached": held at the end of the media (keep-open)
 
     MediaPlaybackState State() const;
 };

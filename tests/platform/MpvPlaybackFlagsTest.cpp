@@ -13,7 +13,8 @@ struct StateCase {
     MediaPlaybackState expected;
 };
 
-// Flags in field order: hasSource, opening, idleActive, pause, pausedForCache, seeking, coreIdle.
+// Flags in field order: hasSource, opening, idleActive, pause, pausedForCache, seeking, coreIdle,
+// eofReached.
 const StateCase Cases[] = {
     {"NoSourceIsNoneWhateverMpvSays", {false, false, false, false, false, false, false}, MediaPlaybackState::None},
     {"OpeningBeforeTheFileIsLoaded", {true, true, false, false, false, false, true}, MediaPlaybackState::Opening},
@@ -26,6 +27,7 @@ const StateCase Cases[] = {
     {"Paused", {true, false, false, true, false, false, true}, MediaPlaybackState::Paused},
     {"PausedWhileTheCacheRefills", {true, false, false, true, true, false, true}, MediaPlaybackState::Paused},
     {"PausedDuringASeek", {true, false, false, true, false, true, true}, MediaPlaybackState::Paused},
+    {"HeldAtTheEnd", {true, false, false, false, false, false, true, true}, MediaPlaybackState::Paused},
 };
 
 class MpvStateMapping : public ::testing::TestWithParam<StateCase> {};
