@@ -17,6 +17,13 @@ AdaptiveGridView::Columns AdaptiveGridView::ComputeColumns(int availableWidth, d
     return { count, width / count };
 }
 
+QSize AdaptiveGridView::ItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    if (const auto* view = qobject_cast<const QListView*>(option.widget); view && view->gridSize().isValid())
+        return view->gridSize();
+    return QStyledItemDelegate::sizeHint(option, index);
+}
+
 AdaptiveGridView::AdaptiveGridView(QWidget* parent)
     : QListView(parent), _heightForWidth([](int width) { return width * 9 / 16; })
 {
@@ -29,6 +36,7 @@ AdaptiveGridView::AdaptiveGridView(QWidget* parent)
     setMovement(QListView::Static);
     setUniformItemSizes(true);
     setSpacing(0);
+    setItemDelegate(new ItemDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -88,13 +96,18 @@ void AdaptiveGridView::keyPressEvent(QKeyEvent* event)
 
 int AdaptiveGridView::LayoutWidth() const
 {
-    // The width is taken as if the vertical scroll bar were always there, so the bar appearing
-    // or going away never changes the columns (which could otherwise flip back and forth).
+    // Taken as the list view's own layout takes it: as if the vertical scroll bar were always
+    // there, so the bar appearing or going away never changes the columns (which could
+    // otherwise flip back and forth). The list view wraps a row whose items reach its right
+    // edge exactly, so one pixel stays free.
     int width = maximumViewportSize().width();
-    const bool transient = style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, verticalScrollBar());
-    if (verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded && !transient)
-        width -= verticalScrollBar()->sizeHint().width();
-    return width;
+    if (verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded
+        && !style()->pixelMetric(QStyle::PM_ScrollView_ScrollBarOverlap, nullptr, verticalScrollBar())) {
+        width -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+        if (style()->styleHint(QStyle::SH_ScrollView_FrameOnlyAroundContents, nullptr, this))
+            width -= 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    }
+    return width - 1;
 }
 
 void AdaptiveGridView::UpdateItemSize()

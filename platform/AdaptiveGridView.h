@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QListView>
+#include <QStyledItemDelegate>
 
 #include <functional>
 
@@ -25,6 +26,14 @@ public:
     // takes the whole width. The width left over after Count items (fewer than Count pixels)
     // stays empty on the right.
     static Columns ComputeColumns(int availableWidth, double desiredWidth);
+
+    // The list view sizes each item by its delegate's size hint; this delegate's hint is the
+    // grid cell, so items fill their cells. Delegates of the grid derive from it.
+    class ItemDelegate : public QStyledItemDelegate {
+    public:
+        using QStyledItemDelegate::QStyledItemDelegate;
+        QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    };
 
     explicit AdaptiveGridView(QWidget* parent = nullptr);
 
