@@ -16,7 +16,6 @@ namespace {
 using CorvaneFakes::FakeHttpServer;
 using CorvaneFakes::FakeResponse;
 using CorvaneFakes::RecordedRequest;
-using CorvaneFakes::WaitUntil;
 using Platform::ImageEx;
 
 // A 64x36 image whose left half is red and right half blue, as PNG bytes.
