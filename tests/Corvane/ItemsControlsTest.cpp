@@ -20,10 +20,12 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
+#include <QHelpEvent>
 #include <QListView>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -160,6 +162,22 @@ TEST_F(ItemsGVTest, ARerunShowsTheRerunBadgeInsteadOfTheLiveOne)
     const QColor rerun = badgeOf(1);
     EXPECT_LT(std::abs(rerun.red() - rerun.green()), 20); // grey
     EXPECT_LT(rerun.red(), 160);
+}
+
+TEST_F(ItemsGVTest, ShowsTheTagsAsATooltipOfPlainText)
+{
+    auto stream = Stream("1");
+    stream->Data->Tags = { QStringLiteral("English"), QStringLiteral("<b>Gaming</b>") };
+    ItemsGV grid(nullptr, &images);
+    grid.SetItemsSource(new ItemList({ stream }));
+    grid.resize(700, 500);
+    grid.show();
+    Settle();
+    const QPoint at = grid.GV()->visualRect(grid.ItemsSource()->index(0, 0)).center();
+    QHelpEvent help(QEvent::ToolTip, at, grid.GV()->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid.GV()->viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("<qt>#English, &lt;b&gt;Gaming&lt;/b&gt;</qt>"));
+    QToolTip::hideText();
 }
 
 TEST_F(ItemsGVTest, KeepsALongTitleInsideItsOwnCard)
