@@ -3,6 +3,7 @@
 #include "GplData/SearchSuggestions.h"
 #include "ViewModels/ItemVM.h"
 
+#include <QMetaType>
 #include <QString>
 
 #include <memory>
@@ -30,3 +31,5 @@ public:
 };
 
 } // namespace Corvane
+
+Q_DECLARE_METATYPE(std::shared_ptr<Corvane::SearchSuggestionVM>)
