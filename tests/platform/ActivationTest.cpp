@@ -22,6 +22,8 @@
 #include <cstring>
 #include <thread>
 
+using CorvaneFakes::WaitUntil;
+
 namespace {
 
 using namespace Platform;

@@ -13,6 +13,8 @@
 
 #include <memory>
 
+using CorvaneFakes::WaitUntil;
+
 namespace {
 
 using namespace Platform;

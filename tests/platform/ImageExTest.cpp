@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+using CorvaneFakes::WaitUntil;
+
 namespace {
 
 using CorvaneFakes::FakeHttpServer;
