@@ -129,7 +129,10 @@ void ServeConnection(QLocalSocket* socket)
         return;
     }
     auto buffer = std::make_shared<QByteArray>();
-    QTimer::singleShot(PeerTimeoutMs, socket, [socket] { socket->abort(); });
+    QTimer::singleShot(PeerTimeoutMs, socket, [socket] {
+        socket->abort();
+        socket->deleteLater();
+    });
     QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
     QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, buffer] {
         buffer->append(socket->read(MaxMessageBytes + 1 - buffer->size()));

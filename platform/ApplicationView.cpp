@@ -6,6 +6,8 @@
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 
+#include <functional>
+
 namespace Platform {
 
 namespace {
@@ -28,6 +30,17 @@ Qt::Edges EdgesAt(const QPointF& position, const QSize& size)
         edges |= Qt::BottomEdge;
     return edges;
 }
+
+class EventFilter : public QObject {
+public:
+    explicit EventFilter(std::function<bool(QObject*, QEvent*)> filter) : _filter(std::move(filter)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override { return _filter(watched, event); }
+
+private:
+    std::function<bool(QObject*, QEvent*)> _filter;
+};
 
 } // namespace
 
@@ -147,10 +160,13 @@ void ApplicationView::SetExtendViewIntoTitleBar(bool extend)
                         : _window->windowFlags() & ~Qt::FramelessWindowHint);
     // A frameless window has no frame to grab, so presses on its edges resize it; those
     // reach its native window first, before any child widget could take them.
-    if (extend)
-        qApp->installEventFilter(this);
-    else
-        qApp->removeEventFilter(this);
+    if (extend && !_edgeFilter) {
+        _edgeFilter = std::make_unique<EventFilter>(
+            [this](QObject* watched, QEvent* event) { return FilterEdgeResize(watched, event); });
+        qApp->installEventFilter(_edgeFilter.get());
+    } else if (!extend) {
+        _edgeFilter.reset();
+    }
 }
 
 void ApplicationView::SetTitleBar(QWidget* titleBar)
@@ -175,7 +191,7 @@ bool ApplicationView::eventFilter(QObject* watched, QEvent* event)
         return FilterWindowEvent(event);
     if (_titleBar && watched == _titleBar.data())
         return FilterTitleBarEvent(event);
-    return FilterEdgeResize(watched, event);
+    return false;
 }
 
 bool ApplicationView::FilterWindowEvent(QEvent* event)

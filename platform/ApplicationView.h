@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
@@ -72,6 +73,9 @@ private:
     bool FilterWindowEvent(QEvent* event);
     bool FilterTitleBarEvent(QEvent* event);
     bool FilterEdgeResize(QObject* watched, QEvent* event);
+    // Watches the whole application for presses on the frameless window's edges; a filter of
+    // its own, so the window's own events do not pass through FilterWindowEvent twice.
+    std::unique_ptr<QObject> _edgeFilter;
     void ReapplyFlags(Qt::WindowFlags flags);
     void LeaveCompactOverlay();
 

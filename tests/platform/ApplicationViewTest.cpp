@@ -198,6 +198,16 @@ TEST_F(TitleBarTest, ExtendingMakesTheWindowFramelessWithoutInsets)
     EXPECT_FALSE(window->windowFlags().testFlag(Qt::FramelessWindowHint));
 }
 
+TEST_F(TitleBarTest, FramelessWindowReportsItsActivationOnce)
+{
+    QList<bool> states;
+    auto connection = QObject::connect(&view(), &ApplicationView::Activated, [&](bool active) { states.append(active); });
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(window.get(), &activate);
+    EXPECT_EQ(states, (QList<bool>{true}));
+    QObject::disconnect(connection);
+}
+
 TEST_F(TitleBarTest, DraggingTheTitleBarMovesTheWindow)
 {
     const QPoint start = window->pos();
