@@ -1,5 +1,6 @@
 #include "AdaptiveGridView.h"
 
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QStyle>
@@ -75,6 +76,14 @@ void AdaptiveGridView::ScrollToVerticalOffset(int offset)
     executeDelayedItemsLayout();
     updateGeometries();
     verticalScrollBar()->setValue(offset);
+}
+
+void AdaptiveGridView::setModel(QAbstractItemModel* model)
+{
+    QItemSelectionModel* previous = selectionModel();
+    QListView::setModel(model);
+    if (previous && previous != selectionModel() && previous->parent() == this)
+        previous->deleteLater();
 }
 
 void AdaptiveGridView::resizeEvent(QResizeEvent* event)

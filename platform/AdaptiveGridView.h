@@ -44,6 +44,9 @@ public:
     void SetItemHeightForWidth(std::function<int(int)> heightForWidth);
     int ItemHeightForWidth(int width) const;
 
+    // Recomputes the columns and the item size; the owner calls it when what the item height
+    // depends on changed (resizes and the desired width do it themselves).
+    void UpdateItemSize();
     Columns CurrentColumns() const { return _columns; }
     QSize ItemSize() const { return gridSize(); }
 
@@ -51,6 +54,10 @@ public:
     // lays the items out first, so it also works right after the model was set.
     int VerticalOffset() const;
     void ScrollToVerticalOffset(int offset);
+
+    // Also deletes the selection model the view made for the previous model, which the list
+    // view keeps otherwise (a grid whose model is set again and again would gather them).
+    void setModel(QAbstractItemModel* model) override;
 
 signals:
     // A click on an item, or Enter / Space on the current item.
@@ -61,7 +68,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void UpdateItemSize();
     int LayoutWidth() const;
     void FetchMoreNearEnd();
 

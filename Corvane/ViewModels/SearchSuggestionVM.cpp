@@ -1,13 +1,4 @@
-<<<<<<< HEAD
 #include "ViewModels/SearchSuggestionVM.h"
-
-namespace Corvane {
-
-QString SearchSuggestionVM::ItemId() const
-{
-    return Data ? Data->Id : QString();
-=======
-#include "SearchSuggestionVM.h"
 
 #include <QApplication>
 #include <QColor>
@@ -34,6 +25,11 @@ QString Bold(const QString& text)
 
 } // namespace
 
+QString SearchSuggestionVM::ItemId() const
+{
+    return Data ? Data->Id : QString();
+}
+
 QString SearchSuggestionVM::Text() const
 {
     QString html;
@@ -52,7 +48,6 @@ QString SearchSuggestionVM::Text() const
     html += Bold(text.mid(start, end - start));
     html += Dimmed(text.mid(end));
     return html;
->>>>>>> mainpage
 }
 
 } // namespace Corvane

@@ -1,19 +1,15 @@
 #pragma once
 
 #include "GplData/SearchSuggestions.h"
-<<<<<<< HEAD
 #include "ViewModels/ItemVM.h"
-=======
 
 #include <QMetaType>
 #include <QString>
->>>>>>> mainpage
 
 #include <memory>
 
 namespace Corvane {
 
-<<<<<<< HEAD
 // One suggestion of a search box: a plain text, a channel or a category, told apart by the
 // type name of its content.
 class SearchSuggestionVM : public ItemVM {
@@ -27,14 +23,6 @@ public:
     std::shared_ptr<CorvaneApi::GplData::SearchSuggestionNode> Data;
 
     QString ItemId() const override;
-};
-
-} // namespace Corvane
-=======
-// One entry of the shell's suggestion list: a plain text, a channel or a category.
-class SearchSuggestionVM {
-public:
-    std::shared_ptr<CorvaneApi::GplData::SearchSuggestionNode> Data;
 
     // The suggestion as rich text: the matching part bold, the text before and after it dimmed.
     // The service's text is escaped, so it always shows as written. A match range that does not
@@ -45,4 +33,3 @@ public:
 } // namespace Corvane
 
 Q_DECLARE_METATYPE(std::shared_ptr<Corvane::SearchSuggestionVM>)
->>>>>>> mainpage

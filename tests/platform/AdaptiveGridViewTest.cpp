@@ -2,6 +2,7 @@
 
 #include <QAbstractListModel>
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyle>
@@ -174,6 +175,15 @@ TEST_F(AdaptiveGridViewTest, RestoresAScrollPositionRightAfterTheModelComesBack)
 
     view.ScrollToVerticalOffset(1'000'000);
     EXPECT_EQ(view.VerticalOffset(), view.verticalScrollBar()->maximum());
+
+    // Setting the model again and again leaves one selection model, not one per setting.
+    for (int i = 0; i < 5; ++i) {
+        view.setModel(nullptr);
+        view.setModel(&model);
+    }
+    Settle();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(view.findChildren<QItemSelectionModel*>(Qt::FindDirectChildrenOnly).size(), 1);
 }
 
 TEST_F(AdaptiveGridViewTest, ReportsClicksAndEnterWithTheItemIndex)
