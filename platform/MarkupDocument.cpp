@@ -55,6 +55,7 @@ std::unique_ptr<MarkupDocument> BuildDocument(const ParagraphModel& model, Image
             if (!image->ToolTip.isEmpty())
                 format.setToolTip(image->ToolTip);
             cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
+            document->SetOverhang(std::max(document->Overhang(), -image->Margin.bottom()));
         }
     }
     return document;

@@ -8,13 +8,23 @@ namespace Platform {
 // after the document is made and animated ones change frames: ImagesChanged then asks its
 // view to paint again; when a picture's arrival changed its size the layout has already been
 // redone, so the view should also ask for its size again.
+//
+// Pictures with a negative bottom margin reach below their line. A line that holds text has
+// room for that in the font's descent, but a line of pictures only does not: Overhang is how
+// far pictures may reach below a base line, so a view can keep room under its last line.
 class MarkupDocument : public QTextDocument {
     Q_OBJECT
 public:
     using QTextDocument::QTextDocument;
 
+    qreal Overhang() const { return _overhang; }
+    void SetOverhang(qreal overhang) { _overhang = overhang; }
+
 signals:
     void ImagesChanged();
+
+private:
+    qreal _overhang = 0;
 };
 
 } // namespace Platform

@@ -222,17 +222,17 @@ int MessageTB::VisibleHeight() const
 {
     if (!_document)
         return 0;
-    const int full = static_cast<int>(std::ceil(_document->size().height()));
-    if (_maxLines <= 0)
-        return full;
     // The paragraph is the document's one block.
     const QTextBlock block = _document->firstBlock();
     const QTextLayout* layout = block.layout();
-    if (!layout || layout->lineCount() <= _maxLines)
-        return full;
-    const QTextLine line = layout->lineAt(_maxLines - 1);
+    if (!layout || layout->lineCount() == 0)
+        return static_cast<int>(std::ceil(_document->size().height()));
+    const int shown = _maxLines > 0 ? std::min(_maxLines, layout->lineCount()) : layout->lineCount();
+    const QTextLine last = layout->lineAt(shown - 1);
     const QRectF blockRect = _document->documentLayout()->blockBoundingRect(block);
-    return static_cast<int>(std::ceil(blockRect.top() + line.y() + line.height()));
+    // Room for pictures that reach below the last line when it has no text to make it.
+    const qreal below = std::max(last.height() - last.ascent(), _document->Overhang());
+    return static_cast<int>(std::ceil(blockRect.top() + last.y() + last.ascent() + below));
 }
 
 int MessageTB::heightForWidth(int width) const
@@ -266,6 +266,8 @@ void MessageTB::paintEvent(QPaintEvent* event)
 {
     if (!_document)
         return;
+    if (_document->textWidth() != width())
+        _document->setTextWidth(width());
     QPainter painter(this);
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette = palette();
