@@ -6,8 +6,8 @@ namespace Platform {
 
 // The text document of one chat paragraph (see MarkupLoader::BuildDocument). Pictures arrive
 // after the document is made and animated ones change frames: ImagesChanged then asks its
-// view to paint again; when a picture's arrival changed its size the layout has already been
-// redone, so the view should also ask for its size again.
+// view to paint again. When an arriving picture changes its size the layout is redone first,
+// and the layout's documentSizeChanged tells the view when its height changed.
 //
 // Pictures with a negative bottom margin reach below their line. A line that holds text has
 // room for that in the font's descent, but a line of pictures only does not: Overhang is how

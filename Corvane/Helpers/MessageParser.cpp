@@ -1,6 +1,5 @@
 #include "Helpers/MessageParser.h"
 
-#include "Config/AppConfig.h"
 #include "Data/SingleIndexChatEmoticon.h"
 #include "GqlEmotes.h"
 #include "Helpers/ColorHelpers.h"

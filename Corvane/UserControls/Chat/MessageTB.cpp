@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QToolTip>
@@ -111,7 +112,10 @@ void MessageTB::StartRender()
     _profile = MessageParser::ProfileOf(_size).value_or(_profile);
     MessageParser::MessageRenderOptions options =
         MessageParser::CurrentOptions(_profile, _showUserName, _randomColor, Foreground());
-    Render(generation, *_message, std::move(options));
+    // The pool works on a copy; the consumer's own slot stays here, where it belongs.
+    CorvaneApi::Data::ChatMessage copy = *_message;
+    copy.Object.reset();
+    Render(generation, std::move(copy), std::move(options));
 }
 
 QCoro::Task<> MessageTB::Render(quint64 generation, CorvaneApi::Data::ChatMessage message,
@@ -205,9 +209,9 @@ void MessageTB::Rebuild()
                                                           Platform::MovieCache::Shared(), DocumentFont(),
                                                           palette().color(QPalette::Link));
         _document->setTextWidth(width());
-        connect(_document.get(), &Platform::MarkupDocument::ImagesChanged, this, [this] {
+        connect(_document.get(), &Platform::MarkupDocument::ImagesChanged, this, qOverload<>(&QWidget::update));
+        connect(_document->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this, [this] {
             updateGeometry();
-            update();
             emit ContentChanged();
         });
     } else {
@@ -239,6 +243,8 @@ int MessageTB::heightForWidth(int width) const
 {
     if (!_document)
         return 0;
+    // Measuring at another width is no change of what is shown.
+    const QSignalBlocker quiet(_document->documentLayout());
     const qreal had = _document->textWidth();
     _document->setTextWidth(width);
     const int height = VisibleHeight();
@@ -250,6 +256,7 @@ QSize MessageTB::sizeHint() const
 {
     if (!_document)
         return QSize(0, 0);
+    const QSignalBlocker quiet(_document->documentLayout());
     const qreal had = _document->textWidth();
     _document->setTextWidth(-1);
     const int ideal = static_cast<int>(std::ceil(_document->idealWidth()));

@@ -94,8 +94,8 @@ public:
 signals:
     void MessageChanged();
     void DeletedStatusChanged();
-    // What is shown changed (a render finished, a deletion, a time stamp, a picture arrived),
-    // so a host that sizes rows by hand should ask again.
+    // What is shown changed its content or its height (a render finished, a deletion, a time
+    // stamp, a picture arrived), so a host that sizes rows by hand should ask again.
     void ContentChanged();
 
 protected:
