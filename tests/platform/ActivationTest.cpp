@@ -2,6 +2,8 @@
 
 #include "WaitUntil.h"
 
+#include <QCoreApplication>
+#include <QThread>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>

@@ -3,6 +3,8 @@
 #include "TestEnvironment.h"
 #include "WaitUntil.h"
 
+#include <QCoreApplication>
+#include <QThread>
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPushButton>

@@ -4,6 +4,8 @@
 #include "TestEnvironment.h"
 #include "WaitUntil.h"
 
+#include <QCoreApplication>
+#include <QThread>
 #include <QBuffer>
 #include <QDir>
 #include <QImage>

@@ -5,6 +5,8 @@
 #include "FakeNotificationServer.h"
 #include "WaitUntil.h"
 
+#include <QCoreApplication>
+#include <QThread>
 #include <QBuffer>
 #include <QDBusMessage>
 #include <QImage>
