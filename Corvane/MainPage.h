@@ -11,7 +11,6 @@
 
 #include <QColor>
 #include <QList>
-#include <QMap>
 #include <QPointer>
 #include <qcoro/qcorotask.h>
 
@@ -23,6 +22,7 @@ class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QToolButton;
+class QVariantAnimation;
 
 namespace CorvaneApi::napis {
 class PubSub;
@@ -182,6 +182,7 @@ private:
     SearchBox* _sb = nullptr;
     QToolButton* _searchBtn = nullptr;
     QToolButton* _refreshBtn = nullptr;
+    QVariantAnimation* _refreshSB = nullptr;
     QWidget* _authBtns = nullptr;
     QToolButton* _accBtn = nullptr;
     QLabel* _userLogoImg = nullptr;
@@ -212,7 +213,6 @@ private:
     QList<std::shared_ptr<SideLiveStreamVM>> _liveItems;
     QList<std::shared_ptr<SideRecmdChannelVM>> _recmdItems;
     QList<std::shared_ptr<SideFriendVM>> _friendItems;
-    QMap<QString, int> _unreadThread;
     Platform::DispatcherTimer* _updatePanelTimer = nullptr;
     CorvaneApi::SessionStatus _curerntStatus = CorvaneApi::SessionStatus::Online;
     QColor _statusColor;

@@ -166,7 +166,10 @@ void MainPage::UpdateUserBindings()
 
 void MainPage::ClosePubSub()
 {
-    if (PubSub* pubSub = _pubSub) {
+    PubSub* pubSub = _pubSub;
+    if (pubSub && pubSub->parent() != this)
+        return; // another page's connection
+    if (pubSub) {
         pubSub->disconnect(this);
         pubSub->Close();
         pubSub->deleteLater();

@@ -1,13 +1,16 @@
 #include "MainPageBench.h"
 
 #include "DispatcherTimer.h"
+#include "Helpers/RefreshHelper.h"
 #include "TestEnvironment.h"
 #include "UserControls/TabMenu.h"
 #include "UserControls/WhisperUC.h"
 #include "WaitUntil.h"
 #include "napis/PubSub.h"
 
+#include <QAbstractAnimation>
 #include <QLabel>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -157,6 +160,59 @@ TEST_F(MainPageAuthTest, AFailedHeartbeatIsTriedAgain)
     emit Heartbeat(*page)->Tick();
     ASSERT_TRUE(WaitUntil([&] { return bench.Count(QStringLiteral("ChannelPage_SetSessionStatus")) > sent; }, 5000));
     EXPECT_TRUE(WaitUntil([&] { return Heartbeat(*page)->IsEnabled(); }, 5000));
+}
+
+TEST_F(MainPageAuthTest, HeartbeatReportsIdleWhileTheWindowIsInactive)
+{
+    auto page = bench.NewPage();
+    bench.LoadSignedIn(*page);
+    MainPage::CurrentActivity = CorvaneApi::Data::Activity { QStringLiteral("WATCHING"), QStringLiteral("44"), QString() };
+    struct Case {
+        bool active;
+        const char* sent;
+        CorvaneApi::SessionStatus shown;
+        const char* colour;
+    };
+    for (const Case& c : { Case { false, "IDLE", CorvaneApi::SessionStatus::Idle, "darkorange" },
+                           Case { true, "ONLINE", CorvaneApi::SessionStatus::Online, "greenyellow" } }) {
+        MainPage::_windowActive = c.active;
+        const int sent = bench.Count(QStringLiteral("ChannelPage_SetSessionStatus"));
+        emit Heartbeat(*page)->Tick();
+        ASSERT_TRUE(WaitUntil([&] { return bench.Count(QStringLiteral("ChannelPage_SetSessionStatus")) > sent; }, 5000));
+        const auto input = bench.gql.Router().Operations().last().at("variables").at("input");
+        EXPECT_EQ(input.at("availability"), c.sent);
+        EXPECT_EQ(input.at("activity").at("userID"), "44") << "what the viewer watches goes with it";
+        EXPECT_EQ(page->CurrentStatus(), c.shown);
+        EXPECT_EQ(page->StatusColor(), QColor(QString::fromLatin1(c.colour)));
+    }
+}
+
+TEST_F(MainPageAuthTest, RefreshRenewsTheChannelListsButNotTheFriends)
+{
+    bench.AnswerSideLists(1, 1, { { "601", "delta", "ONLINE" } });
+    auto page = bench.NewPage();
+    bench.LoadSignedIn(*page);
+    auto* refresh = page->findChild<Platform::DispatcherTimer*>(QStringLiteral("UpdatePanelTimer"));
+    EXPECT_TRUE(refresh->IsEnabled());
+    EXPECT_EQ(refresh->Interval(), std::chrono::minutes(15));
+
+    bench.AnswerSideLists(3, 2, { { "601", "delta", "ONLINE" }, { "603", "fox", "ONLINE" } });
+    emit refresh->Tick();
+    ASSERT_TRUE(WaitUntil([&] { return MainPageBench::Rows(*page, "LiveChannelLV").size() == 3; }, 5000));
+    EXPECT_EQ(MainPageBench::Rows(*page, "RecmdChannelLV").size(), 2);
+    EXPECT_EQ(MainPageBench::Rows(*page, "OnlineFriendsLV").size(), 1);
+}
+
+TEST_F(MainPageAuthTest, RefreshButtonHandsItsAnimationToThePageThatReloads)
+{
+    auto page = bench.NewPage();
+    QObject* sender = nullptr;
+    auto connection = QObject::connect(&Corvane::RefreshHelper::Events(), &Corvane::RefreshHelper::RefreshRequested,
+                                       [&](QObject* s) { sender = s; });
+    emit page->findChild<QToolButton*>(QStringLiteral("RefreshBtn"))->clicked();
+    QObject::disconnect(connection);
+    EXPECT_EQ(sender, page->findChild<QAbstractAnimation*>(QStringLiteral("RefreshSB")));
+    EXPECT_NE(sender, nullptr);
 }
 
 TEST_F(MainPageAuthTest, WhisperBadgeShowsAtMost99)
