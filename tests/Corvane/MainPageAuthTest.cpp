@@ -1,5 +1,6 @@
 #include "MainPageBench.h"
 
+#include "ApplicationView.h"
 #include "DispatcherTimer.h"
 #include "Helpers/RefreshHelper.h"
 #include "TestEnvironment.h"
@@ -185,6 +186,29 @@ TEST_F(MainPageAuthTest, HeartbeatReportsIdleWhileTheWindowIsInactive)
         EXPECT_EQ(page->CurrentStatus(), c.shown);
         EXPECT_EQ(page->StatusColor(), QColor(QString::fromLatin1(c.colour)));
     }
+}
+
+TEST_F(MainPageAuthTest, AnIdleViewerIsOnlineAgainAfterTheWindowStayedActive)
+{
+    auto page = bench.NewPage();
+    bench.LoadSignedIn(*page);
+    MainPage::_windowActive = false;
+    const auto sentCount = [&] { return bench.Count(QStringLiteral("ChannelPage_SetSessionStatus")); };
+    int sent = sentCount();
+    emit Heartbeat(*page)->Tick();
+    ASSERT_TRUE(WaitUntil([&] { return sentCount() > sent; }, 5000));
+    ASSERT_EQ(page->CurrentStatus(), CorvaneApi::SessionStatus::Idle);
+
+    auto& view = Platform::ApplicationView::GetForCurrentView();
+    sent = sentCount();
+    emit view.Activated(true);
+    EXPECT_TRUE(MainPage::_windowActive);
+    WaitUntil([] { return false; }, 4000);
+    EXPECT_EQ(sentCount(), sent) << "not before the window stayed active for a while";
+    ASSERT_TRUE(WaitUntil([&] { return sentCount() > sent; }, 5000));
+    EXPECT_EQ(bench.gql.Router().Operations().last().at("variables").at("input").at("availability"), "ONLINE");
+    EXPECT_TRUE(WaitUntil([&] { return page->CurrentStatus() == CorvaneApi::SessionStatus::Online; }, 5000));
+    EXPECT_EQ(page->StatusColor(), QColor(QStringLiteral("greenyellow")));
 }
 
 TEST_F(MainPageAuthTest, RefreshRenewsTheChannelListsButNotTheFriends)
