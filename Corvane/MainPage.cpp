@@ -143,10 +143,10 @@ MainPage::MainPage()
         _updatePanelTimer->Start();
 
         connect(&Platform::SystemNavigationManager::GetForCurrentView(),
-                &Platform::SystemNavigationManager::BackRequested, this, [this](Platform::BackRequestedEventArgs& e) {
-                    if (!e.Handled)
-                        e.Handled = BackRequested();
-                });
+            &Platform::SystemNavigationManager::BackRequested, this, [this](Platform::BackRequestedEventArgs& e) {
+                if (!e.Handled)
+                    e.Handled = BackRequested();
+            });
 
         MFrame = _mainFrame;
         Player = _playerBorder;
@@ -158,7 +158,7 @@ MainPage::MainPage()
         _rightPaddingColumn->setFixedWidth(insets.Right);
 
         connect(&CorvaneApi::napis::Authentications::Events(), &CorvaneApi::napis::AuthenticationsEvents::AuthChanged,
-                this, [this](bool) { UpdateAuthData(); });
+            this, [this](bool) { UpdateAuthData(); });
 
         view.SetTitleBar(_appTitleBar);
         connect(_sb, &SearchBox::Unfocused, this, &MainPage::SB_Unfocused);
@@ -267,7 +267,7 @@ QWidget* MainPage::BuildTitleBar()
     _refreshSB->setDuration(RefreshTurnMs);
     _refreshSB->setLoopCount(-1);
     connect(_refreshSB, &QVariantAnimation::valueChanged, _refreshBtn,
-            [this](const QVariant& angle) { _refreshBtn->setIcon(RefreshIcon(angle.toDouble())); });
+        [this](const QVariant& angle) { _refreshBtn->setIcon(RefreshIcon(angle.toDouble())); });
     connect(_refreshSB, &QAbstractAnimation::stateChanged, _refreshBtn, [this](QAbstractAnimation::State state) {
         if (state == QAbstractAnimation::Stopped)
             _refreshBtn->setIcon(RefreshIcon(0));
@@ -285,7 +285,8 @@ QWidget* MainPage::BuildTitleBar()
     Flyout(whisperBtn, _whispersControl);
     connect(_whispersControl, &WhisperUC::UnreadCountChanged, this, &MainPage::WhispersControl_UnreadCountChanged);
     auth->addWidget(whisperBtn);
-    _unreadCountBorder = Badge(_authBtns, QStringLiteral("UnreadCountBorder"), &_unreadText, QStringLiteral("UnreadText"));
+    _unreadCountBorder =
+        Badge(_authBtns, QStringLiteral("UnreadCountBorder"), &_unreadText, QStringLiteral("UnreadText"));
     auth->addWidget(_unreadCountBorder);
     auto* notiBtn = ToolButton(_authBtns, QStringLiteral("NotiBtn"), QStringLiteral("🔔"), tr("Notifications"));
     _notiUC = new NotificationUC;

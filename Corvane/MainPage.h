@@ -49,12 +49,12 @@ struct SearchBoxQuerySubmittedEventArgs;
 
 // The layout states of the page. Each group has one current state, which the page switches
 // and lays itself out for.
-enum class AdaptStates { Wide, AdaptState1, AdaptState2 };  // window width: wide, narrow, narrowest
-enum class TheaterModeStates { NormalMode, TheaterMode };    // the player page's theater mode
+enum class AdaptStates { Wide, AdaptState1, AdaptState2 }; // window width: wide, narrow, narrowest
+enum class TheaterModeStates { NormalMode, TheaterMode }; // the player page's theater mode
 enum class PCTheaterModeStates { PCNormalMode, PCTheaterMode }; // the desktop theater mode
 enum class PaneStates { PaneOpened, PaneClosed };
-enum class PipStates { NotPipMode, PipMode };                // the player's compact overlay
-enum class PageTheme { Default, Light, Dark };         // the page's requested theme
+enum class PipStates { NotPipMode, PipMode }; // the player's compact overlay
+enum class PageTheme { Default, Light, Dark }; // the page's requested theme
 
 // The one shell page of the application: the content frame every page change goes through, the
 // single player over it, the clip overlay, the top bar (tab menu, search box, refresh, account,

@@ -21,8 +21,7 @@ constexpr int SlideMs = 150;
 
 } // namespace
 
-TabMenu::TabMenu(QWidget* parent)
-    : QWidget(parent)
+TabMenu::TabMenu(QWidget* parent) : QWidget(parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -100,8 +99,7 @@ void TabMenu::SetAccentIndicator(bool accent)
 
 void TabMenu::PaintAccent()
 {
-    const QColor color =
-        AppResources::Color(AccentBrush).value_or(QApplication::palette().color(QPalette::Highlight));
+    const QColor color = AppResources::Color(AccentBrush).value_or(QApplication::palette().color(QPalette::Highlight));
     _selectionIndicator->setStyleSheet(QStringLiteral("background: %1;").arg(color.name()));
 }
 

@@ -47,7 +47,8 @@ TEST_F(MainPageAuthTest, SignedInShowsTheAccountTheSideListsAndTheFollowingMenu)
     for (const char* name : { "AuthBtns", "StatusIcon", "UserLogoImg", "FollowedPanel", "FriendsPanel" })
         EXPECT_TRUE(Shown(*page, name)) << name;
     EXPECT_EQ(page->findChild<Corvane::TabMenu*>(QStringLiteral("MenuLV"))->SelectedIndex(), 1);
-    EXPECT_EQ(MainPageBench::Rows(*page, "LiveChannelLV"), (QStringList { "Live 0\nChess · 100", "Live 1\nChess · 101" }));
+    EXPECT_EQ(
+        MainPageBench::Rows(*page, "LiveChannelLV"), (QStringList { "Live 0\nChess · 100", "Live 1\nChess · 101" }));
     EXPECT_EQ(MainPageBench::Rows(*page, "RecmdChannelLV"), QStringList { "Rec 0\nGo · 50" });
     EXPECT_EQ(MainPageBench::Rows(*page, "OnlineFriendsLV"), QStringList { "DELTA\nONLINE" })
         << "only friends who are online";
@@ -156,7 +157,8 @@ TEST_F(MainPageAuthTest, AFailedHeartbeatIsTriedAgain)
 {
     auto page = bench.NewPage();
     bench.LoadSignedIn(*page);
-    bench.gql.AnswerJson(QStringLiteral("ChannelPage_SetSessionStatus"), { { "errors", { { { "message", "busy" } } } } });
+    bench.gql.AnswerJson(
+        QStringLiteral("ChannelPage_SetSessionStatus"), { { "errors", { { { "message", "busy" } } } } });
     const int sent = bench.Count(QStringLiteral("ChannelPage_SetSessionStatus"));
     emit Heartbeat(*page)->Tick();
     ASSERT_TRUE(WaitUntil([&] { return bench.Count(QStringLiteral("ChannelPage_SetSessionStatus")) > sent; }, 5000));
@@ -167,7 +169,8 @@ TEST_F(MainPageAuthTest, HeartbeatReportsIdleWhileTheWindowIsInactive)
 {
     auto page = bench.NewPage();
     bench.LoadSignedIn(*page);
-    MainPage::CurrentActivity = CorvaneApi::Data::Activity { QStringLiteral("WATCHING"), QStringLiteral("44"), QString() };
+    MainPage::CurrentActivity =
+        CorvaneApi::Data::Activity { QStringLiteral("WATCHING"), QStringLiteral("44"), QString() };
     struct Case {
         bool active;
         const char* sent;
@@ -175,11 +178,12 @@ TEST_F(MainPageAuthTest, HeartbeatReportsIdleWhileTheWindowIsInactive)
         const char* colour;
     };
     for (const Case& c : { Case { false, "IDLE", CorvaneApi::SessionStatus::Idle, "darkorange" },
-                           Case { true, "ONLINE", CorvaneApi::SessionStatus::Online, "greenyellow" } }) {
+             Case { true, "ONLINE", CorvaneApi::SessionStatus::Online, "greenyellow" } }) {
         MainPage::_windowActive = c.active;
         const int sent = bench.Count(QStringLiteral("ChannelPage_SetSessionStatus"));
         emit Heartbeat(*page)->Tick();
-        ASSERT_TRUE(WaitUntil([&] { return bench.Count(QStringLiteral("ChannelPage_SetSessionStatus")) > sent; }, 5000));
+        ASSERT_TRUE(
+            WaitUntil([&] { return bench.Count(QStringLiteral("ChannelPage_SetSessionStatus")) > sent; }, 5000));
         const auto input = bench.gql.Router().Operations().last().at("variables").at("input");
         EXPECT_EQ(input.at("availability"), c.sent);
         EXPECT_EQ(input.at("activity").at("userID"), "44") << "what the viewer watches goes with it";
@@ -231,8 +235,8 @@ TEST_F(MainPageAuthTest, RefreshButtonHandsItsAnimationToThePageThatReloads)
 {
     auto page = bench.NewPage();
     QObject* sender = nullptr;
-    auto connection = QObject::connect(&Corvane::RefreshHelper::Events(), &Corvane::RefreshHelper::RefreshRequested,
-                                       [&](QObject* s) { sender = s; });
+    auto connection = QObject::connect(
+        &Corvane::RefreshHelper::Events(), &Corvane::RefreshHelper::RefreshRequested, [&](QObject* s) { sender = s; });
     emit page->findChild<QToolButton*>(QStringLiteral("RefreshBtn"))->clicked();
     QObject::disconnect(connection);
     EXPECT_EQ(sender, page->findChild<QAbstractAnimation*>(QStringLiteral("RefreshSB")));
@@ -252,7 +256,7 @@ TEST_F(MainPageAuthTest, WhisperBadgeShowsAtMost99)
         QString text;
     };
     for (const Case& c : { Case { 5, true, "5" }, Case { 0, false, {} }, Case { 99, true, "99" },
-                           Case { 100, true, "99" }, Case { 250, true, "99" }, Case { -3, false, {} } }) {
+             Case { 100, true, "99" }, Case { 250, true, "99" }, Case { -3, false, {} } }) {
         emit whispers->UnreadCountChanged(c.count);
         EXPECT_EQ(!border->isHidden(), c.shown) << c.count;
         if (c.shown)
