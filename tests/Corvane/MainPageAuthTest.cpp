@@ -54,6 +54,9 @@ TEST_F(MainPageAuthTest, SignedInShowsTheAccountTheSideListsAndTheFollowingMenu)
     EXPECT_EQ(MainPageBench::Rows(*page, "RecmdChannelLV"), QStringList { "Rec 0\nGo · 50" });
     EXPECT_EQ(MainPageBench::Rows(*page, "OnlineFriendsLV"), QStringList { "DELTA\nONLINE" })
         << "only friends who are online";
+    EXPECT_EQ(page->findChild<Corvane::WhisperUC*>(QStringLiteral("WhispersControl"))->ViewerLogin,
+        QStringLiteral("viewer"))
+        << "the whisper list knows whose threads it shows";
     EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("NotiUnreadText"))->text(), QStringLiteral("3"));
     EXPECT_TRUE(Shown(*page, "NotiUnreadCountBorder"));
     EXPECT_TRUE(Heartbeat(*page)->IsEnabled());
