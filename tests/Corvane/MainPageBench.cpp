@@ -18,8 +18,7 @@ using Corvane::ShellPages;
 using CorvaneApi::napis::Authentications;
 using json = nlohmann::ordered_json;
 
-MainPageBench::MainPageBench()
-    : gql(CorvaneTest::FixturesDir(QStringLiteral("gql")))
+MainPageBench::MainPageBench() : gql(CorvaneTest::FixturesDir(QStringLiteral("gql")))
 {
     json config = gql.ConfigPatch();
     config.merge_patch(pubsub.Config());
@@ -60,8 +59,8 @@ MainPageBench::~MainPageBench()
 
 void MainPageBench::SignIn()
 {
-    const auto stored = Quillet::Encryptions::EncrytionsWithKey::Encrypt(QStringLiteral("main-page-token"),
-                                                                         Corvane::Shared::TokenKey::Get(), true);
+    const auto stored = Quillet::Encryptions::EncrytionsWithKey::Encrypt(
+        QStringLiteral("main-page-token"), Corvane::Shared::TokenKey::Get(), true);
     ASSERT_TRUE(stored.has_value());
     Authentications::SetValue(Authentications::auth_key, *stored);
 }
@@ -76,44 +75,36 @@ void MainPageBench::AnswerSideLists(int live, int recommended, const QList<Frien
     json nodes = json::array();
     for (int i = 0; i < live; ++i) {
         const std::string n = std::to_string(i);
-        nodes.push_back({ { "__typename", "User" },
-                          { "id", "20" + n },
-                          { "login", "live_" + n },
-                          { "displayName", "Live " + n },
-                          { "stream",
-                            { { "__typename", "Stream" },
-                              { "id", "s" + n },
-                              { "viewersCount", 100 + i },
-                              { "game", { { "__typename", "Game" }, { "id", "5" }, { "displayName", "Chess" } } } } } });
+        nodes.push_back({ { "__typename", "User" }, { "id", "20" + n }, { "login", "live_" + n },
+            { "displayName", "Live " + n },
+            { "stream", { { "__typename", "Stream" }, { "id", "s" + n }, { "viewersCount", 100 + i },
+                            { "game", { { "__typename", "Game" }, { "id", "5" }, { "displayName", "Chess" } } } } } });
     }
     gql.AnswerJson(QStringLiteral("FollowedChannels"),
-                   { { "data", { { "currentUser", { { "id", "12345" }, { "followedLiveUsers", { { "nodes", nodes } } } } } } } });
+        { { "data", { { "currentUser", { { "id", "12345" }, { "followedLiveUsers", { { "nodes", nodes } } } } } } } });
 
     json edges = json::array();
     for (int i = 0; i < recommended; ++i) {
         const std::string n = std::to_string(i);
-        edges.push_back({ { "node",
-                            { { "id", "30" + n },
-                              { "broadcaster",
-                                { { "id", "40" + n }, { "login", "rec_" + n }, { "displayName", "Rec " + n },
-                                  { "__typename", "User" } } },
-                              { "game", { { "id", "6" }, { "displayName", "Go" }, { "__typename", "Game" } } },
-                              { "viewersCount", 50 + i },
-                              { "__typename", "Stream" } } } });
+        edges.push_back(
+            { { "node", { { "id", "30" + n },
+                            { "broadcaster", { { "id", "40" + n }, { "login", "rec_" + n },
+                                                 { "displayName", "Rec " + n }, { "__typename", "User" } } },
+                            { "game", { { "id", "6" }, { "displayName", "Go" }, { "__typename", "Game" } } },
+                            { "viewersCount", 50 + i }, { "__typename", "Stream" } } } });
     }
-    gql.AnswerJson(QStringLiteral("RecommendedChannels"), { { "data", { { "recommendedStreams", { { "edges", edges } } } } } });
+    gql.AnswerJson(
+        QStringLiteral("RecommendedChannels"), { { "data", { { "recommendedStreams", { { "edges", edges } } } } } });
 
     json friendEdges = json::array();
     for (const Friend& f : friends) {
-        friendEdges.push_back({ { "node",
-                                  { { "id", f.id.toStdString() },
-                                    { "login", f.login.toStdString() },
-                                    { "displayName", f.login.toUpper().toStdString() },
-                                    { "availability", f.availability.toStdString() },
-                                    { "__typename", "User" } } } });
+        friendEdges.push_back(
+            { { "node", { { "id", f.id.toStdString() }, { "login", f.login.toStdString() },
+                            { "displayName", f.login.toUpper().toStdString() },
+                            { "availability", f.availability.toStdString() }, { "__typename", "User" } } } });
     }
     gql.AnswerJson(QStringLiteral("OnlineFriends"),
-                   { { "data", { { "currentUser", { { "id", "12345" }, { "friends", { { "edges", friendEdges } } } } } } } });
+        { { "data", { { "currentUser", { { "id", "12345" }, { "friends", { { "edges", friendEdges } } } } } } } });
 }
 
 int MainPageBench::Count(const QString& operationName)

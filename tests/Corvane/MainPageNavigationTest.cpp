@@ -45,8 +45,7 @@ void Pause(int ms)
 
 class MainPageNavigationTest : public ::testing::Test {
 protected:
-    MainPageNavigationTest()
-        : page(bench.NewPage()), frame(MainPage::MFrame)
+    MainPageNavigationTest() : page(bench.NewPage()), frame(MainPage::MFrame)
     {
         PlayerView::PlayerState = PlayerVisibilityStates::Closed;
     }
@@ -234,18 +233,18 @@ TEST(MainPageLaunchTest, OnlyAChannelLoginOpensThePlayer)
         QString argument;
         bool opens;
     };
-    const QList<Case> cases = { { "some_channel", true },     { QString(25, 'a'), true }, { QString(), false },
-                                { QString(26, 'a'), false },  { "two words", false },      { "../x", false },
-                                { "channel\nline", false } };
+    const QList<Case> cases = { { "some_channel", true }, { QString(25, 'a'), true }, { QString(), false },
+        { QString(26, 'a'), false }, { "two words", false }, { "../x", false }, { "channel\nline", false } };
     for (const Case& c : cases) {
         MainPageBench bench;
         Corvane::Shared::Settings::SetValue(Corvane::Shared::Settings::RateKey, 1);
         Platform::Frame root;
         root.Navigate<MainPage>(c.argument);
         // The rating counter is the arrival's last step.
-        ASSERT_TRUE(WaitUntil([] {
-            return Corvane::Shared::Settings::GetValueAs<qint32>(Corvane::Shared::Settings::RateKey) == 2;
-        }, 5000)) << c.argument.toStdString();
+        ASSERT_TRUE(WaitUntil(
+            [] { return Corvane::Shared::Settings::GetValueAs<qint32>(Corvane::Shared::Settings::RateKey) == 2; },
+            5000))
+            << c.argument.toStdString();
         EXPECT_EQ(MainPage::MFrame->SourcePageType().Is<PlayerView>(), c.opens) << c.argument.toStdString();
         if (c.opens)
             EXPECT_EQ(MainPage::MFrame->CurrentParameter().value<PlayerViewParameter>().Login, c.argument);
@@ -259,8 +258,8 @@ TEST(CommonHelperTest, RatingCounter)
         std::optional<qint32> stored;
         std::optional<qint32> after;
     };
-    const QList<Case> cases = { { 0, 1 },   { 4, 5 },   { 5, 5 },  { 10, 10 },
-                                { 7, 8 },   { -1, -1 }, { std::nullopt, std::nullopt } };
+    const QList<Case> cases = { { 0, 1 }, { 4, 5 }, { 5, 5 }, { 10, 10 }, { 7, 8 }, { -1, -1 },
+        { std::nullopt, std::nullopt } };
     for (const Case& c : cases) {
         Platform::ApplicationData::LocalSettings().Remove(Settings::RateKey);
         if (c.stored)
@@ -272,17 +271,21 @@ TEST(CommonHelperTest, RatingCounter)
 
 // ---- Search box ----------------------------------------------------------------------------
 
-QStringList SubmissionCases()
+std::vector<std::string> SubmissionCases()
 {
-    return QDir(CorvaneTest::FixturesDir(QStringLiteral("mainpage/submissions")))
-        .entryList({ QStringLiteral("*.json") }, QDir::Files, QDir::Name);
+    std::vector<std::string> names;
+    for (const QString& name : QDir(CorvaneTest::FixturesDir(QStringLiteral("mainpage/submissions")))
+                                   .entryList({ QStringLiteral("*.json") }, QDir::Files, QDir::Name))
+        names.push_back(name.toStdString());
+    return names;
 }
 
-class MainPageSubmissionTest : public ::testing::TestWithParam<QString> {};
+class MainPageSubmissionTest : public ::testing::TestWithParam<std::string> { };
 
 TEST_P(MainPageSubmissionTest, RoutesTheQuery)
 {
-    QFile file(QDir(CorvaneTest::FixturesDir(QStringLiteral("mainpage/submissions"))).filePath(GetParam()));
+    const QDir cases(CorvaneTest::FixturesDir(QStringLiteral("mainpage/submissions")));
+    QFile file(cases.filePath(QString::fromStdString(GetParam())));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const json fixture = json::parse(file.readAll().toStdString());
     MainPageBench bench;
@@ -303,7 +306,7 @@ TEST_P(MainPageSubmissionTest, RoutesTheQuery)
     }
     const std::string expected = fixture.at("page").get<std::string>();
     const QString parameter = QString::fromStdString(fixture.at("parameter").get<std::string>());
-    const PageType type = expected == "Search" ? ShellPages::Search
+    const PageType type = expected == "Search"    ? ShellPages::Search
                           : expected == "Channel" ? ShellPages::Channel
                                                   : ShellPages::Game;
     ASSERT_TRUE(frame->SourcePageType() == type) << frame->SourcePageType().Name().toStdString();
@@ -313,8 +316,10 @@ TEST_P(MainPageSubmissionTest, RoutesTheQuery)
         EXPECT_EQ(frame->CurrentParameter().toString(), parameter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, MainPageSubmissionTest, ::testing::ValuesIn(SubmissionCases()), [](const auto& info) {
-    return QString(info.param).chopped(5).replace(QLatin1Char('-'), QLatin1Char('_')).toStdString();
-});
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, MainPageSubmissionTest, ::testing::ValuesIn(SubmissionCases()), [](const auto& info) {
+        const QString name = QString::fromStdString(info.param).chopped(5);
+        return QString(name).replace(QLatin1Char('-'), QLatin1Char('_')).toStdString();
+    });
 
 } // namespace

@@ -35,8 +35,7 @@ public:
     void Push(const QString& topic, const json& message)
     {
         bench.pubsub.PushMessage(topic + QLatin1Char('.') + UserId,
-                                 QString::fromStdString(message.is_string() ? message.get<std::string>()
-                                                                            : message.dump()));
+            QString::fromStdString(message.is_string() ? message.get<std::string>() : message.dump()));
     }
 
     // Messages are handled in order, so once a later badge update shows, the earlier message
@@ -44,7 +43,7 @@ public:
     bool Settle(int count)
     {
         Push(QStringLiteral("onsite-notifications"),
-             { { "type", "update-summary" }, { "data", { { "summary", { { "unseen_view_count", count } } } } } });
+            { { "type", "update-summary" }, { "data", { { "summary", { { "unseen_view_count", count } } } } } });
         return WaitUntil([&] { return BadgeText() == QString::number(count); }, 5000);
     }
 
@@ -62,17 +61,21 @@ public:
     std::unique_ptr<MainPage> page;
 };
 
-QStringList PresenceCases()
+std::vector<std::string> PresenceCases()
 {
-    return QDir(CorvaneTest::FixturesDir(QStringLiteral("mainpage/presence")))
-        .entryList({ QStringLiteral("*.json") }, QDir::Files, QDir::Name);
+    std::vector<std::string> names;
+    for (const QString& name : QDir(CorvaneTest::FixturesDir(QStringLiteral("mainpage/presence")))
+                                   .entryList({ QStringLiteral("*.json") }, QDir::Files, QDir::Name))
+        names.push_back(name.toStdString());
+    return names;
 }
 
-class MainPagePresenceTest : public ::testing::TestWithParam<QString> {};
+class MainPagePresenceTest : public ::testing::TestWithParam<std::string> { };
 
 TEST_P(MainPagePresenceTest, UpdatesTheOnlineFriends)
 {
-    QFile file(QDir(CorvaneTest::FixturesDir(QStringLiteral("mainpage/presence"))).filePath(GetParam()));
+    const QDir cases(CorvaneTest::FixturesDir(QStringLiteral("mainpage/presence")));
+    QFile file(cases.filePath(QString::fromStdString(GetParam())));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const json fixture = json::parse(file.readAll().toStdString());
     MainPagePubSub subject;
@@ -87,18 +90,19 @@ TEST_P(MainPagePresenceTest, UpdatesTheOnlineFriends)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, MainPagePresenceTest, ::testing::ValuesIn(PresenceCases()), [](const auto& info) {
-    return QString(info.param).chopped(5).replace(QLatin1Char('-'), QLatin1Char('_')).toStdString();
+    const QString name = QString::fromStdString(info.param).chopped(5);
+    return QString(name).replace(QLatin1Char('-'), QLatin1Char('_')).toStdString();
 });
 
 TEST(MainPageWhispersTest, AReceivedWhisperIsAnnouncedAndAThreadMessageIsNot)
 {
     MainPagePubSub subject;
     QList<json> announced;
-    auto connection = QObject::connect(&Corvane::Global::Events(), &Corvane::Global::WhisperReceived,
-                                       [&](const json& data) { announced << data; });
+    auto connection = QObject::connect(
+        &Corvane::Global::Events(), &Corvane::Global::WhisperReceived, [&](const json& data) { announced << data; });
     subject.Push(QStringLiteral("whispers"), { { "type", "thread" }, { "data_object", { { "id", "1_2" } } } });
-    subject.Push(QStringLiteral("whispers"),
-                 { { "type", "whisper_received" }, { "data_object", { { "body", "hello" } } } });
+    subject.Push(
+        QStringLiteral("whispers"), { { "type", "whisper_received" }, { "data_object", { { "body", "hello" } } } });
     const bool arrived = WaitUntil([&] { return !announced.isEmpty(); }, 5000);
     ASSERT_TRUE(subject.Settle(1));
     QObject::disconnect(connection);
@@ -116,7 +120,7 @@ TEST(MainPageNotificationsTest, SummaryShowsTheCountWithoutACap)
     EXPECT_TRUE(subject.Notifications()->HasNewNotis);
 
     subject.Push(QStringLiteral("onsite-notifications"),
-                 { { "type", "update-summary" }, { "data", { { "summary", { { "unseen_view_count", 0 } } } } } });
+        { { "type", "update-summary" }, { "data", { { "summary", { { "unseen_view_count", 0 } } } } } });
     EXPECT_TRUE(WaitUntil([&] { return !subject.BadgeShown(); }, 5000));
 }
 
@@ -125,25 +129,22 @@ TEST(MainPageNotificationsTest, ANewNotificationRaisesItsToastAndUpdatesTheBadge
     if (!CorvaneFakes::PrivateSessionBus::Available())
         GTEST_SKIP() << "dbus-daemon is not installed, so there is no private bus to show toasts on";
     const QString address = QString::fromUtf8(qgetenv("DBUS_SESSION_BUS_ADDRESS"));
-    CorvaneFakes::FakeNotificationServer toasts(QDBusConnection::connectToBus(address, QStringLiteral("toast-server")),
-                                                { QStringLiteral("body") });
+    CorvaneFakes::FakeNotificationServer toasts(
+        QDBusConnection::connectToBus(address, QStringLiteral("toast-server")), { QStringLiteral("body") });
     MainPagePubSub subject;
-    const json notification = { { "id", "n-1" },
-                                { "type", "live" },
-                                { "body", "Gamma is live" },
-                                { "body_md", "**Gamma** is live" },
-                                { "isRead", false },
-                                { "actions", { { { "id", "a1" }, { "url", "https://www.example/gamma" } } } } };
+    const json notification = { { "id", "n-1" }, { "type", "live" }, { "body", "Gamma is live" },
+        { "body_md", "**Gamma** is live" }, { "isRead", false },
+        { "actions", { { { "id", "a1" }, { "url", "https://www.example/gamma" } } } } };
     subject.Push(QStringLiteral("onsite-notifications"),
-                 { { "type", "create-notification" },
-                   { "data", { { "notification", notification }, { "summary", { { "unseen_view_count", 4 } } } } } });
+        { { "type", "create-notification" },
+            { "data", { { "notification", notification }, { "summary", { { "unseen_view_count", 4 } } } } } });
     ASSERT_TRUE(toasts.WaitForNotifications(1));
     EXPECT_EQ(toasts.Received().value(0).summary, QStringLiteral("**Gamma** is live"));
     EXPECT_TRUE(WaitUntil([&] { return subject.BadgeText() == QStringLiteral("4"); }, 5000));
 
     // Without a summary the toast still comes; the badge stays as it was.
     subject.Push(QStringLiteral("onsite-notifications"),
-                 { { "type", "create-notification" }, { "data", { { "notification", notification } } } });
+        { { "type", "create-notification" }, { "data", { { "notification", notification } } } });
     ASSERT_TRUE(toasts.WaitForNotifications(2));
     ASSERT_TRUE(subject.Settle(5));
 }
@@ -153,19 +154,16 @@ TEST(MainPageNotificationsTest, ReadDeleteAndUpdateReachTheNotificationPanel)
     MainPagePubSub subject;
     const auto node = [](const char* id, bool read) {
         return json { { "cursor", id },
-                      { "node",
-                        { { "id", id }, { "type", "live" }, { "body", std::string("body ") + id },
+            { "node", { { "id", id }, { "type", "live" }, { "body", std::string("body ") + id },
                           { "body_md", std::string("body ") + id }, { "isRead", read }, { "thumbnailURL", nullptr },
                           { "actions", json::array() }, { "__typename", "OnsiteNotification" } } } };
     };
-    subject.bench.gql.AnswerJson(
-        QStringLiteral("OnsiteNotifications_ListNotifications"),
+    subject.bench.gql.AnswerJson(QStringLiteral("OnsiteNotifications_ListNotifications"),
         { { "data",
             { { "currentUser",
                 { { "id", "12345" },
-                  { "notifications",
-                    { { "pageInfo", { { "hasNextPage", false } } },
-                      { "edges", { node("n-1", false), node("n-2", false) } } } } } } } } });
+                    { "notifications", { { "pageInfo", { { "hasNextPage", false } } },
+                                           { "edges", { node("n-1", false), node("n-2", false) } } } } } } } } });
     Corvane::NotificationUC* panel = subject.Notifications();
     CorvaneTest::Run(panel->LoadData());
     ASSERT_NE(panel->Items(), nullptr);
@@ -180,11 +178,11 @@ TEST(MainPageNotificationsTest, ReadDeleteAndUpdateReachTheNotificationPanel)
     ASSERT_EQ(rows(), (QStringList { "n-1", "n-2" }));
 
     subject.Push(QStringLiteral("onsite-notifications"),
-                 { { "type", "read-notifications" }, { "data", { { "notification_ids", { "n-1" } } } } });
+        { { "type", "read-notifications" }, { "data", { { "notification_ids", { "n-1" } } } } });
     subject.Push(QStringLiteral("onsite-notifications"),
-                 { { "type", "delete-notification" }, { "data", { { "notification_id", "n-2" } } } });
+        { { "type", "delete-notification" }, { "data", { { "notification_id", "n-2" } } } });
     subject.Push(QStringLiteral("onsite-notifications"),
-                 { { "type", "update-notification" }, { "data", { { "notification", node("n-3", false).at("node") } } } });
+        { { "type", "update-notification" }, { "data", { { "notification", node("n-3", false).at("node") } } } });
     subject.Push(QStringLiteral("onsite-notifications"), { { "type", "unknown-kind" }, { "data", json::object() } });
     ASSERT_TRUE(subject.Settle(1));
     EXPECT_EQ(rows(), (QStringList { "n-3", "n-1 read" }));

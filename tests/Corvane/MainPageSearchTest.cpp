@@ -26,13 +26,9 @@ public:
             const std::string text = operation.at("variables").at("queryFragment");
             fragments << QString::fromStdString(text);
             const json reply = json::array({ { { "data",
-                                                 { { "searchSuggestions",
-                                                     { { "edges",
-                                                         { { { "node",
-                                                               { { "id", "s" },
-                                                                 { "text", text + " result" },
-                                                                 { "content", nullptr },
-                                                                 { "__typename", "SearchSuggestion" } } } } } } } } } } } });
+                { { "searchSuggestions",
+                    { { "edges", { { { "node", { { "id", "s" }, { "text", text + " result" }, { "content", nullptr },
+                                                   { "__typename", "SearchSuggestion" } } } } } } } } } } } });
             FakeResponse answer = FakeResponse::Json(QByteArray::fromStdString(reply.dump()));
             return text == "slow" ? answer.Held() : answer;
         });
