@@ -1,5 +1,7 @@
 #include "MainPage.h"
 
+#include "UC/FullAds.h"
+
 #include "ApplicationView.h"
 #include "BackgroundExecutionManager.h"
 #include "BackgroundTaskBuilder.h"
@@ -527,6 +529,8 @@ void MainPage::MainFrame_Navigated(const Platform::NavigationEventArgs& e)
 bool MainPage::BackRequested()
 {
     try {
+        if (Pellora::FullAds::AdShown)
+            return true;
         if (_playerBorder->IsFullWindow()) {
             _playerBorder->SetIsFullWindow(false);
             return true;

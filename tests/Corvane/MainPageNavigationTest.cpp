@@ -1,3 +1,4 @@
+#include "UC/FullAds.h"
 #include "MainPageBench.h"
 
 #include "ApplicationData.h"
@@ -131,6 +132,10 @@ TEST_F(MainPageNavigationTest, BackRequests)
 
     frame->Navigate(ShellPages::Discover);
     frame->Navigate(ShellPages::Browser);
+    Pellora::FullAds::AdShown = true;
+    EXPECT_TRUE(navigation.RequestBack()) << "a full-screen advertisement takes the request";
+    Pellora::FullAds::AdShown = false;
+    EXPECT_TRUE(frame->SourcePageType() == ShellPages::Browser);
     ASSERT_TRUE(view.TryEnterFullScreenMode());
     EXPECT_TRUE(navigation.RequestBack());
     EXPECT_FALSE(MainPage::Player->IsFullWindow()) << "full window is left first";

@@ -3,11 +3,14 @@
 #include "FakeHttpServer.h"
 #include "WaitUntil.h"
 
+#include <QCoreApplication>
 #include <QBuffer>
 #include <QImage>
 #include <QMovie>
 
 #include <gtest/gtest.h>
+
+using CorvaneFakes::WaitUntil;
 
 namespace {
 
