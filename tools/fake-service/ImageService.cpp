@@ -122,20 +122,26 @@ QByteArray ImageService::Draw(const Look& look, int width, int height)
         // Small pictures (emotes, badges) show the first letters only.
         const bool small = width < 64 || height < 64;
         const QString label = small ? look.label.left(width < 40 ? 2 : 4) : look.label;
+        const bool captioned = !look.caption.isEmpty() && !small;
+        const QRect top = captioned ? QRect(area.left(), area.top(), area.width(), area.height() * 2 / 3) : area;
+        const QRect bottom(area.left(), top.bottom(), area.width(), area.height() - top.height());
+        // The label wraps at its blanks and shrinks until it fits its part of the picture.
         QFont font;
         font.setBold(true);
-        font.setPixelSize(std::max(6, std::min(height / (look.caption.isEmpty() ? 4 : 5), width / 6)));
-        while (font.pixelSize() > 6 && QFontMetrics(font).horizontalAdvance(label) > area.width())
+        font.setPixelSize(std::max(6, std::min(height / (captioned ? 5 : 4), width / 6)));
+        const auto fits = [&] {
+            const QFontMetrics metrics(font);
+            const QRect needed = metrics.boundingRect(top, Qt::AlignCenter | Qt::TextWordWrap, label);
+            return needed.width() <= top.width() && needed.height() <= top.height();
+        };
+        while (font.pixelSize() > 6 && !fits())
             font.setPixelSize(font.pixelSize() - 1);
         painter.setFont(font);
-        if (look.caption.isEmpty() || small) {
-            painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, label);
-        } else {
-            const QRect top(area.left(), area.top(), area.width(), area.height() * 2 / 3);
-            const QRect bottom(area.left(), top.bottom(), area.width(), area.height() - top.height());
-            painter.drawText(top, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap, label);
+        painter.drawText(top, (captioned ? Qt::AlignHCenter | Qt::AlignBottom : Qt::AlignCenter) | Qt::TextWordWrap,
+                         label);
+        if (captioned) {
             font.setBold(false);
-            font.setPixelSize(std::max(6, font.pixelSize() * 2 / 3));
+            font.setPixelSize(std::max(6, std::min(font.pixelSize() * 2 / 3, height / 8)));
             painter.setFont(font);
             painter.drawText(bottom, Qt::AlignHCenter | Qt::AlignTop, look.caption);
         }

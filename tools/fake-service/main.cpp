@@ -101,14 +101,15 @@ int main(int argc, char** argv)
         if (const QString failure = services.PrepareMedia(); !failure.isEmpty())
             Print(stderr, QStringLiteral("corvane-fake-service: no playable media (%1); everything else works")
                               .arg(failure));
-        if (!configPath.isEmpty() && !WriteConfig(configPath, services.Config())) {
-            Print(stderr, QStringLiteral("corvane-fake-service: cannot write the configuration to %1").arg(configPath));
-            return exitFailure;
-        }
         Print(stdout, services.Summary());
         Print(stdout, QStringLiteral("corvane-fake-service: demo sign-in: user name \"%1\", password \"%2\"")
                           .arg(CorvaneFakeService::DemoServices::DemoLogin(),
                                CorvaneFakeService::DemoServices::DemoPassword()));
+        // Last, so that whoever waits for the file finds the lines above already written.
+        if (!configPath.isEmpty() && !WriteConfig(configPath, services.Config())) {
+            Print(stderr, QStringLiteral("corvane-fake-service: cannot write the configuration to %1").arg(configPath));
+            return exitFailure;
+        }
         const int result = app.exec();
         if (!configPath.isEmpty())
             QFile::remove(configPath);
