@@ -5,6 +5,8 @@
 #include "TestEnvironment.h"
 #include "WaitUntil.h"
 #include "napis/Channels.h"
+#include "napis/Models/PubSubPlayback.h"
+#include "napis/PubSub.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -145,6 +147,31 @@ TEST_F(SamplePlayback, JoinedChatGetsSampleLinesWithEmotes)
     EXPECT_EQ(emote.Indexes.front().First, start);
     EXPECT_EQ(emote.Indexes.front().Last, start + 7);
     chat.Reset();
+}
+
+// The player page's publish-subscribe topic of a live channel gets its viewer count as soon as
+// it listens.
+TEST_F(SamplePlayback, ListenedChannelGetsItsViewerCount)
+{
+    Api::napis::PubSub pubsub;
+    QList<Api::napis::Models::PubSubMsg> messages;
+    QObject::connect(&pubsub, &Api::napis::PubSub::MsgReceived, [&messages](const Api::napis::Models::PubSubMsg& msg) {
+        if (msg.type == QLatin1String("MESSAGE"))
+            messages.append(msg);
+    });
+    CorvaneTest::Run(pubsub.InitConnection());
+    const QList<Api::napis::Models::Topics> topics{Api::napis::Models::Topics::VideoPlaybackById};
+    CorvaneTest::Run(pubsub.Listen(topics, QStringLiteral("41000001"), std::nullopt));
+    ASSERT_TRUE(CorvaneFakes::WaitUntil([&messages] { return !messages.isEmpty(); }, 10000));
+    ASSERT_TRUE(messages.front().data);
+    EXPECT_EQ(messages.front().data->topic, QStringLiteral("video-playback-by-id.41000001"));
+    const auto& message = messages.front().data->message;
+    ASSERT_TRUE(message.is_string());
+    const auto playback =
+        Api::Json::Parse<Api::napis::Models::PubSubPlayback>(message.get<std::string>());
+    EXPECT_EQ(playback.Type, QStringLiteral("viewcount"));
+    EXPECT_NEAR(static_cast<double>(playback.Viewers), 18420.0, 20.0) << "the channel's sample viewer count";
+    pubsub.Close();
 }
 
 } // namespace

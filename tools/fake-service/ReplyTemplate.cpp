@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cctype>
 #include <regex>
 
 namespace CorvaneFakeService {
@@ -44,8 +45,6 @@ std::string TextOf(const Json& value)
         return {};
     if (value.is_number_integer())
         return std::to_string(value.get<long long>());
-    if (value.is_number_unsigned())
-        return std::to_string(value.get<unsigned long long>());
     return value.dump();
 }
 
@@ -69,8 +68,9 @@ bool Matches(const Json& actual, const Json& expected)
 
 bool IsEmpty(const Json& value)
 {
-    return value.is_null() || ((value.is_array() || value.is_string()) && value.empty()) ||
-           (value.is_string() && value.get_ref<const std::string&>().empty());
+    if (value.is_string())
+        return value.get_ref<const std::string&>().empty();
+    return value.is_null() || (value.is_array() && value.empty());
 }
 
 // The member at a dotted path inside `value`; null when any step is missing.
@@ -86,7 +86,7 @@ const Json& Descend(const Json& value, const std::string& path)
             if (it == at->end())
                 return nullValue;
             at = &*it;
-        } else if (at->is_array() && !step.empty() && std::all_of(step.begin(), step.end(), ::isdigit)) {
+        } else if (at->is_array() && !step.empty() && std::all_of(step.begin(), step.end(), [](unsigned char c) { return std::isdigit(c) != 0; })) {
             const size_t index = std::stoul(step);
             if (index >= at->size())
                 return nullValue;
@@ -109,14 +109,15 @@ void SortBy(Matches& matches, const std::string& order)
         return;
     const bool descending = order.front() == '-';
     const std::string key = descending ? order.substr(1) : order;
+    const auto before = [](const Json& x, const Json& y) {
+        if (x.is_number() && y.is_number())
+            return x.get<double>() < y.get<double>();
+        return TextOf(x) < TextOf(y);
+    };
     std::stable_sort(matches.begin(), matches.end(), [&](const auto& a, const auto& b) {
         const Json& x = Descend(*a.element, key);
         const Json& y = Descend(*b.element, key);
-        const bool less = (x.is_number() && y.is_number()) ? x.template get<double>() < y.template get<double>()
-                                                          : TextOf(x) < TextOf(y);
-        const bool greater = (x.is_number() && y.is_number()) ? y.template get<double>() < x.template get<double>()
-                                                             : TextOf(y) < TextOf(x);
-        return descending ? greater : less;
+        return descending ? before(y, x) : before(x, y);
     });
 }
 

@@ -10,7 +10,8 @@
 namespace CorvaneFakeService {
 
 // Sends the viewer count of a live sample channel, a little up or down each time, to every
-// publish-subscribe connection that listens to the channel's video-playback topic.
+// publish-subscribe connection that listens to the channel's video-playback topic: shortly
+// after it starts listening, and then at every interval.
 class ViewerCountTicker : public QObject {
     Q_OBJECT
 public:
@@ -19,6 +20,7 @@ public:
 
 private:
     void Tick();
+    void SendCounts(int connection);
 
     CorvaneFakes::FakePubSubServer& pubsub_;
     const SampleData& data_;
