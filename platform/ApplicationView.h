@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+namespace Platform {
+
+enum class ApplicationViewMode { Default, CompactOverlay };
+
+// Where the window system's own window buttons overlap a title bar we draw ourselves.
+struct Insets {
+    int Left = 0;
+    int Right = 0;
+};
+
+// The main window's view state: full window, the small always-on-top picture-in-picture
+// window, our own title bar and the window's activation. Every step is cosmetic: without a
+// window, or where the window system refuses, a call does nothing (or answers false) and never
+// throws, so the caller goes on.
+class ApplicationView : public QObject {
+    Q_OBJECT
+public:
+    static ApplicationView& GetForCurrentView();
+
+    // The main window whose state this view reports; nullptr detaches.
+    void SetWindow(QWidget* mainWindow);
+    QWidget* Window() const { return _window; }
+
+    bool IsFullScreenMode() const;
+    // True when the window is full screen afterwards.
+    bool TryEnterFullScreenMode();
+    void ExitFullScreenMode();
+
+    // Whether the window system can keep a window on top of the others, which the compact
+    // overlay needs.
+    bool IsViewModeSupported(ApplicationViewMode mode) const;
+    // Switches between the normal window and the compact overlay (a small window that stays on
+    // top). False, with nothing changed, when the mode is not supported or there is no window.
+    QCoro::Task<bool> TryEnterViewModeAsync(ApplicationViewMode mode);
+    ApplicationViewMode ViewMode() const { return _viewMode; }
+
+    // Extending the view into the title bar makes the window frameless; the widget given to
+    // SetTitleBar then takes the title bar's part: dragging it moves the window, a double
+    // click maximises or restores it. The window's edges still resize it.
+    void SetExtendViewIntoTitleBar(bool extend);
+    bool ExtendViewIntoTitleBar() const { return _extended; }
+    void SetTitleBar(QWidget* titleBar);
+    // Always 0 on both sides: with the frame removed our own title bar has the whole width.
+    Insets TitleBarInsets() const { return {}; }
+
+    void SetTitle(const QString& title);
+
+signals:
+    void FullScreenModeChanged(bool fullScreen);
+    void ViewModeChanged(Platform::ApplicationViewMode mode);
+    // The main window was closed.
+    void Consolidated();
+    // The main window became the active window (true) or stopped being it (false).
+    void Activated(bool active);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool FilterWindowEvent(QEvent* event);
+    bool FilterTitleBarEvent(QEvent* event);
+    bool FilterEdgeResize(QObject* watched, QEvent* event);
+    // Watches the whole application for presses on the frameless window's edges; a filter of
+    // its own, so the window's own events do not pass through FilterWindowEvent twice.
+    std::unique_ptr<QObject> _edgeFilter;
+    void ReapplyFlags(Qt::WindowFlags flags);
+    void LeaveCompactOverlay();
+
+    QPointer<QWidget> _window;
+    QPointer<QWidget> _titleBar;
+    bool _extended = false;
+    bool _fullScreen = false;
+    bool _maximizedBeforeFullScreen = false;
+    ApplicationViewMode _viewMode = ApplicationViewMode::Default;
+    QRect _geometryBeforeOverlay;
+    bool _maximizedBeforeOverlay = false;
+    // Dragging the title bar by hand where the window system cannot move the window itself.
+    std::optional<QPoint> _dragOffset;
+};
+
+} // namespace Platform

@@ -1,0 +1,10 @@
+#include "Store.h"
+
+namespace Platform::Store {
+
+QCoro::Task<bool> RegisterNotificationChannelAsync()
+{
+    co_return false;
+}
+
+} // namespace Platform::Store
