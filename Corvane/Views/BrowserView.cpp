@@ -76,6 +76,14 @@ BrowserView::BrowserView()
             [this](QObject* sender) { RefreshHelper_RefreshRequested(sender); });
 }
 
+BrowserView::~BrowserView()
+{
+    // Children going away may still signal (a box losing its current entry); nothing of this
+    // page may answer once its members are gone.
+    for (QObject* child : std::initializer_list<QObject*>{ _typeCBB, _sortCBB, _filterUC })
+        child->disconnect(this);
+}
+
 void BrowserView::OnNavigatedTo(const Platform::NavigationEventArgs& e)
 {
     Platform::Page::OnNavigatedTo(e);

@@ -25,6 +25,7 @@ class BrowserView : public Platform::Page {
     Q_OBJECT
 public:
     BrowserView();
+    ~BrowserView() override;
 
     // Loads the list of the type box's choice from its first page, with no tags (the filter is
     // emptied) and, for live channels, the sort box's order. Never fails; a failure leaves the

@@ -240,6 +240,15 @@ GameView::GameView()
             [this](QObject* sender) { RefreshHelper_RefreshRequested(sender); });
 }
 
+GameView::~GameView()
+{
+    // Children going away may still signal (a tab or a box losing its current entry); nothing
+    // of this page may answer once its members are gone.
+    for (QObject* child : std::initializer_list<QObject*>{ _pv, _sortCBB, _filterUC, _videoSortCBB, _videoTypeCBB,
+                                                           _langBtn, _clipTypeCBB, _clipLangBtn, _followBtn })
+        child->disconnect(this);
+}
+
 void GameView::OnNavigatedTo(const Platform::NavigationEventArgs& e)
 {
     Platform::Page::OnNavigatedTo(e);

@@ -38,6 +38,7 @@ public:
     static constexpr int ClipsTab = 2;
 
     GameView();
+    ~GameView() override;
 
     // Loads the tab shown unless it is loaded or loading. Never fails.
     QCoro::Task<> LoadData();

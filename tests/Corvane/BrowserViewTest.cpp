@@ -134,25 +134,28 @@ TEST_F(BrowserViewTest, ChangingTheListTypeStartsUnfiltered)
     EXPECT_EQ(bench.LastVariables(Categories)["options"]["tags"], json::array());
 }
 
-TEST_F(BrowserViewTest, AReplyOvertakenByANewerSortIsNeverShown)
+TEST_F(BrowserViewTest, ATagChosenDuringTheFirstLoadWinsOverItsReply)
 {
-    BrowserView* page = OpenLoaded();
-    ShowLives(page);
-    bench.AnswerWith(Lives, [this](const json& operation) {
-        return EditedReply(bench, Lives, [&](json& node) {
-            node["broadcaster"]["login"] = operation["variables"]["options"]["sort"];
+    bench.AnswerWith(Categories, [this](const json& operation) {
+        return EditedReply(bench, Categories, [&](json& node) {
+            node["name"] = operation["variables"]["options"]["tags"].dump();
         });
     });
-    bench.HoldNext(Lives);
-    page->SortCBB()->setCurrentIndex(1);
+    bench.HoldNext(Categories);
+    BrowserView* page = bench.Open<BrowserView>();
     ASSERT_TRUE(WaitUntil([&] { return bench.fake.Server().HeldCount() == 1; }, 5000));
-    page->SortCBB()->setCurrentIndex(2);
-    ASSERT_TRUE(WaitUntil([&] { return FirstStreamLogin(page->GV()->ItemsSource()) == "RECENT"; }, 5000));
+    Choose(page, "t1");
+    const auto firstName = [&] {
+        const auto items = ItemsOf(page->GV()->ItemsSource());
+        const auto game = items.isEmpty() ? nullptr : std::dynamic_pointer_cast<GameVM>(items.front());
+        return game ? game->Data->Name : QString();
+    };
+    ASSERT_TRUE(WaitUntil([&] { return firstName() == R"(["t1"])"; }, 5000));
 
     bench.Release();
-    EXPECT_FALSE(WaitUntil([&] { return FirstStreamLogin(page->GV()->ItemsSource()) != "RECENT"; }, 700));
-    const auto* list = qobject_cast<MyCollection*>(page->GV()->ItemsSource());
-    EXPECT_EQ(std::get<BrowserLiveChannelsParams>(list->Params()).Sort, CorvaneApi::Gql::Broswer::Sort::Recent);
+    EXPECT_FALSE(WaitUntil([&] { return firstName() != R"(["t1"])"; }, 700));
+    EXPECT_EQ(page->FilterUC()->CurrentTags(), QStringList{ "t1" });
+    EXPECT_TRUE(page->IsLoaded());
 }
 
 TEST_F(BrowserViewTest, AFailedFirstLoadIsTriedAgainOnTheNextArrival)
