@@ -29,11 +29,13 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QResizeEvent>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace Corvane {
 
@@ -45,6 +47,7 @@ constexpr int AdaptState1From = 641;
 constexpr int PaneOpenWidth = 260;
 constexpr int PaneCompactWidth = 56;
 constexpr std::chrono::milliseconds MiniPlayerKeyDelay { 100 };
+constexpr int RefreshTurnMs = 1000;
 
 // A channel login: what a launch or a toast may name.
 bool IsChannelLogin(const QString& text)
@@ -69,6 +72,22 @@ QToolButton* ToolButton(QWidget* parent, const QString& name, const QString& tex
     button->setToolTip(toolTip);
     button->setAutoRaise(true);
     return button;
+}
+
+// The refresh glyph turned by `angle` degrees.
+QIcon RefreshIcon(double angle)
+{
+    constexpr int size = 20;
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(size / 2.0, size / 2.0);
+    painter.rotate(angle);
+    painter.translate(-size / 2.0, -size / 2.0);
+    painter.setPen(QApplication::palette().color(QPalette::ButtonText));
+    painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, QStringLiteral("⟳"));
+    return QIcon(pixmap);
 }
 
 // A count badge beside a button: a border holding the count.
@@ -112,20 +131,22 @@ MainPage::MainPage()
         ClipPlayer = _clipUC;
 
         _setSessionTimer = new Platform::DispatcherTimer(this);
+        _setSessionTimer->setObjectName(QStringLiteral("SetSessionTimer"));
         _setSessionTimer->SetInterval(DefaultHeartbeat);
         // One heartbeat handler for the page's whole life: a sign-in only re-arms the timer.
         connect(_setSessionTimer, &Platform::DispatcherTimer::Tick, this, [this] { SetSessionTimer_Tick(); });
 
         _updatePanelTimer = new Platform::DispatcherTimer(this);
+        _updatePanelTimer->setObjectName(QStringLiteral("UpdatePanelTimer"));
         _updatePanelTimer->SetInterval(SideListRefresh);
         connect(_updatePanelTimer, &Platform::DispatcherTimer::Tick, this, [this] { UpdatePanelTimer_Tick(); });
         _updatePanelTimer->Start();
 
         connect(&Platform::SystemNavigationManager::GetForCurrentView(),
-                &Platform::SystemNavigationManager::BackRequested, this, [this](Platform::BackRequestedEventArgs& e) {
-                    if (!e.Handled)
-                        e.Handled = BackRequested();
-                });
+            &Platform::SystemNavigationManager::BackRequested, this, [this](Platform::BackRequestedEventArgs& e) {
+                if (!e.Handled)
+                    e.Handled = BackRequested();
+            });
 
         MFrame = _mainFrame;
         Player = _playerBorder;
@@ -137,7 +158,7 @@ MainPage::MainPage()
         _rightPaddingColumn->setFixedWidth(insets.Right);
 
         connect(&CorvaneApi::napis::Authentications::Events(), &CorvaneApi::napis::AuthenticationsEvents::AuthChanged,
-                this, [this](bool) { UpdateAuthData(); });
+            this, [this](bool) { UpdateAuthData(); });
 
         view.SetTitleBar(_appTitleBar);
         connect(_sb, &SearchBox::Unfocused, this, &MainPage::SB_Unfocused);
@@ -149,7 +170,7 @@ MainPage::MainPage()
 
         ThemeManager::UpdateTheme(ThemeManager::CurrentTheme());
         RegisterBackgroundTask();
-        connect(&view, &Platform::ApplicationView::Consolidated, qApp, [] { QCoreApplication::exit(0); });
+        connect(&view, &Platform::ApplicationView::Consolidated, this, [] { QCoreApplication::exit(0); });
     } catch (...) {
         // A step that fails leaves the page with what was set up before it.
     }
@@ -157,6 +178,8 @@ MainPage::MainPage()
 
 MainPage::~MainPage()
 {
+    // A load still on its way stops at its next step.
+    ++_authGeneration;
     ClosePubSub();
 }
 
@@ -234,8 +257,22 @@ QWidget* MainPage::BuildTitleBar()
     connect(_searchBtn, &QToolButton::clicked, this, &MainPage::SearchBtn_Click);
     bar->addWidget(_searchBtn);
 
-    _refreshBtn = ToolButton(_appTitleBar, QStringLiteral("RefreshBtn"), QStringLiteral("⟳"), tr("Refresh"));
-    connect(_refreshBtn, &QToolButton::clicked, this, [this] { RefreshHelper::RequestRefresh(_refreshBtn); });
+    _refreshBtn = ToolButton(_appTitleBar, QStringLiteral("RefreshBtn"), QString(), tr("Refresh"));
+    _refreshBtn->setIcon(RefreshIcon(0));
+    // The refresh icon turns while the page that reloads runs this animation.
+    _refreshSB = new QVariantAnimation(_refreshBtn);
+    _refreshSB->setObjectName(QStringLiteral("RefreshSB"));
+    _refreshSB->setStartValue(0.0);
+    _refreshSB->setEndValue(360.0);
+    _refreshSB->setDuration(RefreshTurnMs);
+    _refreshSB->setLoopCount(-1);
+    connect(_refreshSB, &QVariantAnimation::valueChanged, _refreshBtn,
+        [this](const QVariant& angle) { _refreshBtn->setIcon(RefreshIcon(angle.toDouble())); });
+    connect(_refreshSB, &QAbstractAnimation::stateChanged, _refreshBtn, [this](QAbstractAnimation::State state) {
+        if (state == QAbstractAnimation::Stopped)
+            _refreshBtn->setIcon(RefreshIcon(0));
+    });
+    connect(_refreshBtn, &QToolButton::clicked, this, [this] { RefreshHelper::RequestRefresh(_refreshSB); });
     bar->addWidget(_refreshBtn);
 
     _authBtns = new QWidget(_appTitleBar);
@@ -248,7 +285,8 @@ QWidget* MainPage::BuildTitleBar()
     Flyout(whisperBtn, _whispersControl);
     connect(_whispersControl, &WhisperUC::UnreadCountChanged, this, &MainPage::WhispersControl_UnreadCountChanged);
     auth->addWidget(whisperBtn);
-    _unreadCountBorder = Badge(_authBtns, QStringLiteral("UnreadCountBorder"), &_unreadText, QStringLiteral("UnreadText"));
+    _unreadCountBorder =
+        Badge(_authBtns, QStringLiteral("UnreadCountBorder"), &_unreadText, QStringLiteral("UnreadText"));
     auth->addWidget(_unreadCountBorder);
     auto* notiBtn = ToolButton(_authBtns, QStringLiteral("NotiBtn"), QStringLiteral("🔔"), tr("Notifications"));
     _notiUC = new NotificationUC;

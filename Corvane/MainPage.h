@@ -11,7 +11,6 @@
 
 #include <QColor>
 #include <QList>
-#include <QMap>
 #include <QPointer>
 #include <qcoro/qcorotask.h>
 
@@ -23,6 +22,7 @@ class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QToolButton;
+class QVariantAnimation;
 
 namespace CorvaneApi::napis {
 class PubSub;
@@ -49,12 +49,12 @@ struct SearchBoxQuerySubmittedEventArgs;
 
 // The layout states of the page. Each group has one current state, which the page switches
 // and lays itself out for.
-enum class AdaptStates { Wide, AdaptState1, AdaptState2 };  // window width: wide, narrow, narrowest
-enum class TheaterModeStates { NormalMode, TheaterMode };    // the player page's theater mode
+enum class AdaptStates { Wide, AdaptState1, AdaptState2 }; // window width: wide, narrow, narrowest
+enum class TheaterModeStates { NormalMode, TheaterMode }; // the player page's theater mode
 enum class PCTheaterModeStates { PCNormalMode, PCTheaterMode }; // the desktop theater mode
 enum class PaneStates { PaneOpened, PaneClosed };
-enum class PipStates { NotPipMode, PipMode };                // the player's compact overlay
-enum class PageTheme { Default, Light, Dark };         // the page's requested theme
+enum class PipStates { NotPipMode, PipMode }; // the player's compact overlay
+enum class PageTheme { Default, Light, Dark }; // the page's requested theme
 
 // The one shell page of the application: the content frame every page change goes through, the
 // single player over it, the clip overlay, the top bar (tab menu, search box, refresh, account,
@@ -182,6 +182,7 @@ private:
     SearchBox* _sb = nullptr;
     QToolButton* _searchBtn = nullptr;
     QToolButton* _refreshBtn = nullptr;
+    QVariantAnimation* _refreshSB = nullptr;
     QWidget* _authBtns = nullptr;
     QToolButton* _accBtn = nullptr;
     QLabel* _userLogoImg = nullptr;
@@ -212,7 +213,6 @@ private:
     QList<std::shared_ptr<SideLiveStreamVM>> _liveItems;
     QList<std::shared_ptr<SideRecmdChannelVM>> _recmdItems;
     QList<std::shared_ptr<SideFriendVM>> _friendItems;
-    QMap<QString, int> _unreadThread;
     Platform::DispatcherTimer* _updatePanelTimer = nullptr;
     CorvaneApi::SessionStatus _curerntStatus = CorvaneApi::SessionStatus::Online;
     QColor _statusColor;

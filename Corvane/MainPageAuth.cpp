@@ -129,13 +129,13 @@ QCoro::Task<> MainPage::UpdateAuthData()
         if (overtaken() || !pubSub)
             co_return;
         const QList<Topics::Topics> topics { Topics::Topics::Precense, Topics::Topics::Whispers,
-                                             Topics::Topics::OnsiteNotifications };
+            Topics::Topics::OnsiteNotifications };
         co_await pubSub->Listen(topics, User->Id, CorvaneApi::napis::Authentications::GetAccessToken());
         if (overtaken())
             co_return;
 
-        const auto seconds = co_await CorvaneApi::Gql::Status::SetSessionStatus(App::SessionId, SessionStatus::Online,
-                                                                                clientId, std::nullopt);
+        const auto seconds = co_await CorvaneApi::Gql::Status::SetSessionStatus(
+            App::SessionId, SessionStatus::Online, clientId, std::nullopt);
         if (overtaken())
             co_return;
         Rearm(_setSessionTimer, seconds);
@@ -166,7 +166,10 @@ void MainPage::UpdateUserBindings()
 
 void MainPage::ClosePubSub()
 {
-    if (PubSub* pubSub = _pubSub) {
+    PubSub* pubSub = _pubSub;
+    if (pubSub && pubSub->parent() != this)
+        return; // another page's connection
+    if (pubSub) {
         pubSub->disconnect(this);
         pubSub->Close();
         pubSub->deleteLater();
@@ -178,8 +181,8 @@ QCoro::Task<> MainPage::UpdateSessionStatus()
 {
     if (!Global::IsAuthed())
         co_return;
-    const auto seconds = co_await CorvaneApi::Gql::Status::SetSessionStatus(App::SessionId, ActiveStatus(), ClientId(),
-                                                                            CurrentActivity);
+    const auto seconds =
+        co_await CorvaneApi::Gql::Status::SetSessionStatus(App::SessionId, ActiveStatus(), ClientId(), CurrentActivity);
     // A sign-out while the update was on its way keeps the heartbeat stopped.
     if (_setSessionTimer && Global::IsAuthed())
         Rearm(_setSessionTimer, seconds);
@@ -224,8 +227,8 @@ QCoro::Task<> MainPage::ActivatedLongEnough()
     try {
         if (!_windowActive || _curerntStatus != SessionStatus::Idle || !Global::IsAuthed())
             co_return;
-        const auto seconds = co_await CorvaneApi::Gql::Status::SetSessionStatus(App::SessionId, SessionStatus::Online,
-                                                                                ClientId(), CurrentActivity);
+        const auto seconds = co_await CorvaneApi::Gql::Status::SetSessionStatus(
+            App::SessionId, SessionStatus::Online, ClientId(), CurrentActivity);
         if (!self)
             co_return;
         _curerntStatus = SessionStatus::Online;

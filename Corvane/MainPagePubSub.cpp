@@ -16,8 +16,8 @@ namespace Corvane {
 
 namespace {
 
-using CorvaneApi::Json::Value;
 using CorvaneApi::GplData::Models::NotiNode;
+using CorvaneApi::Json::Value;
 
 // The service sends each event as JSON text inside the frame.
 Value MessageObject(const Value& message)

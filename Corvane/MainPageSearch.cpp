@@ -52,8 +52,8 @@ void MainPage::SB_Submited(const SearchBoxQuerySubmittedEventArgs& e)
             if (!node.Content)
                 _mainFrame->Navigate(ShellPages::Search, node.Text.trimmed());
             else if (node.Content->Typename == ChannelSuggestion)
-                _mainFrame->Navigate(ShellPages::Channel,
-                                     QVariant::fromValue(ChannelViewParameter { node.Content->Login }));
+                _mainFrame->Navigate(
+                    ShellPages::Channel, QVariant::fromValue(ChannelViewParameter { node.Content->Login }));
             else if (node.Content->Typename == CategorySuggestion)
                 _mainFrame->Navigate(ShellPages::Game, node.Text);
             return;

@@ -65,7 +65,8 @@ void ShowRows(QListWidget* list, const QList<SideRow>& rows, bool full)
     list->clear();
     for (int index = 0; index < rows.size(); ++index) {
         const SideRow& row = rows.at(index);
-        auto* item = new QListWidgetItem(Avatar(row), full ? row.name + QLatin1Char('\n') + row.detail : QString(), list);
+        auto* item =
+            new QListWidgetItem(Avatar(row), full ? row.name + QLatin1Char('\n') + row.detail : QString(), list);
         item->setToolTip(PlainToolTip(row.name));
         item->setData(VmRole, index);
     }
@@ -157,7 +158,7 @@ void MainPage::ShowSideItems()
         const auto& stream = user.Stream;
         const QString game = stream && stream->Game ? stream->Game->DisplayName : QString();
         rows << SideRow { user.DisplayName,
-                          stream ? game + QStringLiteral(" · ") + QString::number(stream->ViewersCount) : game };
+            stream ? game + QStringLiteral(" · ") + QString::number(stream->ViewersCount) : game };
     }
     ShowRows(_liveChannelLV, rows, full);
 
@@ -166,7 +167,7 @@ void MainPage::ShowSideItems()
         const auto& channel = *item->Data;
         const QString game = channel.Game ? channel.Game->DisplayName : QString();
         rows << SideRow { channel.Broadcaster->DisplayName,
-                          game + QStringLiteral(" · ") + QString::number(channel.ViewersCount) };
+            game + QStringLiteral(" · ") + QString::number(channel.ViewersCount) };
     }
     ShowRows(_recmdChannelLV, rows, full);
 

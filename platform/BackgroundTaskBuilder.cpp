@@ -19,7 +19,7 @@ bool Matches(const QString& text, const QString& pattern)
 }
 
 // One argument of a unit's ExecStart: in double quotes with \ and " escaped, and % and $
-// doubled so systemd expands neither specifiers nor variables in it.
+// doubled so systemd expands neither its %-codes nor variables in it.
 QString ExecArgument(const QString& argument)
 {
     QString quoted;

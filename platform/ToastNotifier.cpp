@@ -1,5 +1,6 @@
 #include "ToastNotifier.h"
 
+#include "Activation.h"
 #include "SignalWaiter.h"
 
 #include <QDBusArgument>
@@ -143,8 +144,10 @@ void ToastNotifier::OnActionInvoked(uint id, const QString& actionKey)
     const auto shown = _shown.constFind(id);
     if (shown == _shown.cend() || actionKey != DefaultAction)
         return;
-    const QString launch = *shown;
-    emit Activated(launch);
+    ActivatedEventArgs args;
+    args.Kind = ActivationKind::ToastNotification;
+    args.Argument = *shown;
+    Activation::Events().Raise(args);
 }
 
 void ToastNotifier::OnNotificationClosed(uint id, uint)

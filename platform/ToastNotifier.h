@@ -26,7 +26,8 @@ struct ToastContent {
 };
 
 // Toasts as freedesktop notifications on the session bus (org.freedesktop.Notifications). A
-// click on a toast raises a toast activation with its launch argument. Without a notification
+// click on a toast raises Activation::Events() with a ToastNotification activation carrying the
+// toast's launch argument. Without a notification
 // server on the bus a toast is dropped without a word.
 class ToastNotifier : public QObject {
     Q_OBJECT
@@ -40,10 +41,6 @@ public:
 
     // Sends the toast; returns at once, the toast follows when its image has been fetched.
     void Show(ToastContent content);
-
-signals:
-    // A toast was activated; the activation has been raised already.
-    void Activated(const QString& launch);
 
 private slots:
     void OnActionInvoked(uint id, const QString& actionKey);

@@ -1,7 +1,9 @@
 #include "AccountManagerUC.h"
 
 #include "ApiHelpers.h"
+#include "App.h"
 #include "Data/Global.h"
+#include "Helpers/RemoteImages.h"
 #include "GqlStatus.h"
 #include "MessageDialog.h"
 #include "napis/Authentications.h"
@@ -11,15 +13,11 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
-
-#include <qcoro/qcoronetworkreply.h>
 
 namespace Corvane {
 
@@ -37,14 +35,19 @@ constexpr int ProfileImageSize = 48;
 
 } // namespace
 
+const QString AccountManagerUC::Scopes = QStringLiteral(
+    "user_blocks_edit user_blocks_read user_follows_edit user_read chat_login user_push_subscriptions_edit "
+    "user_subscriptions");
+
 const QColor AccountManagerUC::OnlineColor = QColor(0x9A, 0xCD, 0x32);  // YellowGreen
 const QColor AccountManagerUC::AwayColor = QColor(0xFF, 0x8C, 0x00);    // DarkOrange
 const QColor AccountManagerUC::OfflineColor = QColor(0x80, 0x80, 0x80); // Gray
 
 AccountManagerUC::AccountManagerUC(QWidget* parent)
-    : QWidget(parent)
+    : QWidget(parent), _images(new RemoteImages(this))
 {
     BuildContent();
+    connect(_images, &RemoteImages::Loaded, this, &AccountManagerUC::ShowProfileImage);
     connect(LogInBtn, &QPushButton::clicked, this, [this] { LogInBtn_Click(); });
     connect(LogOutBtn, &QPushButton::clicked, this, [this] { LogOutBtn_Click(); });
     // Only the viewer's clicks reach the service; the panel's own setting of a toggle does not.
@@ -103,10 +106,6 @@ void AccountManagerUC::BuildContent()
 
     LogOutBtn = new QPushButton(tr("Sign out"), this);
     layout->addWidget(LogOutBtn);
-    SignOutNoteTB = new QLabel(this);
-    SignOutNoteTB->setWordWrap(true);
-    SignOutNoteTB->hide();
-    layout->addWidget(SignOutNoteTB);
 
     SetStatus(OfflineColor, tr("Offline"));
     ShowSignedOut();
@@ -158,6 +157,8 @@ QCoro::Task<> AccountManagerUC::UpdateAuthData()
         if (!Global::IsAuthed()) {
             // The next sign-in may be somebody else.
             _user.reset();
+            DisplayNameTB->clear();
+            ShowProfileImage();
             ShowSignedOut();
             LogInIcon->show();
             LogInBtn->show();
@@ -171,7 +172,7 @@ QCoro::Task<> AccountManagerUC::UpdateAuthData()
                 co_return;
             _user = user;
             DisplayNameTB->setText(_user->DisplayName);
-            LoadProfileImage(_user->ProfileImageUrl);
+            ShowProfileImage();
         }
         const auto status = co_await CorvaneApi::Gql::Status::GetStatus(clientId());
         if (!self || generation != _generation || !status || !status->Settings)
@@ -206,7 +207,7 @@ QCoro::Task<> AccountManagerUC::LogInBtn_Click()
 {
     QPointer<AccountManagerUC> self(this);
     try {
-        co_await Authentications::Authenticate(clientId());
+        co_await SignIn();
     } catch (const std::exception&) {
         // A cancelled or refused sign-in leaves the panel as it was.
     }
@@ -216,6 +217,20 @@ QCoro::Task<> AccountManagerUC::LogInBtn_Click()
         ShowSignedIn();
     else
         ShowSignedOut();
+}
+
+QCoro::Task<> AccountManagerUC::SignIn()
+{
+    const std::shared_ptr<AppSettings> settings = App::AppSettings;
+    if (settings && settings->NativeLogin) {
+        co_await Authentications::Authenticate(clientId());
+        co_return;
+    }
+    const QString secret = Shared::ApiHelpers::ClientSecret().value_or(QString());
+    if (WebSignIn)
+        co_await WebSignIn(clientId(), secret, Scopes);
+    else
+        co_await Authentications::Authenticate(clientId(), secret, Scopes);
 }
 
 QCoro::Task<> AccountManagerUC::LogOutBtn_Click()
@@ -228,6 +243,7 @@ QCoro::Task<> AccountManagerUC::LogOutBtn_Click()
     const std::optional<Platform::UICommand> chosen = co_await dialog.ShowAsync();
     if (!self || !chosen || chosen->Id != 0)
         co_return;
+    // Forgets the token even when the service cannot be reached; the panel follows AuthChanged.
     co_await Authentications::SignOut(clientId());
 }
 
@@ -278,20 +294,12 @@ QCoro::Task<> AccountManagerUC::ShareToggle_Toggled()
     ShareToggle->setEnabled(true);
 }
 
-QCoro::Task<> AccountManagerUC::LoadProfileImage(QString url)
+void AccountManagerUC::ShowProfileImage()
 {
-    QPointer<AccountManagerUC> self(this);
-    ProfileImage->clear();
-    const QUrl address(url);
-    if (address.scheme() != QLatin1String("https") && address.scheme() != QLatin1String("http"))
-        co_return;
-    QNetworkAccessManager network;
-    network.setTransferTimeout();
-    std::unique_ptr<QNetworkReply> reply(co_await network.get(QNetworkRequest(address)));
-    if (!self || reply->error() != QNetworkReply::NoError || !_user || _user->ProfileImageUrl != url)
-        co_return;
-    QPixmap picture;
-    if (picture.loadFromData(reply->readAll()))
+    const QPixmap picture = _user ? _images->Get(QUrl(_user->ProfileImageUrl)) : QPixmap();
+    if (picture.isNull())
+        ProfileImage->clear();
+    else
         ProfileImage->setPixmap(picture.scaled(ProfileImage->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 

@@ -15,6 +15,10 @@ class QLabel;
 class QPushButton;
 
 namespace Corvane {
+class RemoteImages;
+}
+
+namespace Corvane {
 
 // The account panel of the main page: sign-in for a signed-out viewer; for a signed-in one the
 // picture and name, the online and activity-sharing toggles with the presence square and text,
@@ -33,6 +37,14 @@ public:
 
     // Loads the signed-in viewer and the presence settings, or shows the signed-out panel.
     QCoro::Task<> UpdateAuthData();
+
+    // The scopes the web sign-in asks for, space separated.
+    static const QString Scopes;
+
+    // The web sign-in. It runs the web engine, which cannot start inside every test program;
+    // such a test puts its own flow here. Null: Authentications::Authenticate with the scopes.
+    using WebSignInFlow = QCoro::Task<QString> (*)(QString clientId, QString clientSecret, QString scopes);
+    static inline WebSignInFlow WebSignIn = nullptr;
 
     // The colours of the presence square.
     static const QColor OnlineColor;
@@ -54,8 +66,6 @@ public:
     QPushButton* SettingsBtn;
     QPushButton* DonateBtn;
     QPushButton* LogOutBtn;
-    // A short note after a sign-out that could not reach the service.
-    QLabel* SignOutNoteTB;
 
 signals:
     void OnlineStatusChanged(bool online);
@@ -71,13 +81,16 @@ private:
     QCoro::Task<> LogOutBtn_Click();
     QCoro::Task<> OnlineToggle_Toggled();
     QCoro::Task<> ShareToggle_Toggled();
-    QCoro::Task<> LoadProfileImage(QString url);
+    QCoro::Task<> SignIn();
 
     void ShowSignedIn();
     void ShowSignedOut();
     void ShowPresence(bool online);
     void SetStatus(const QColor& color, const QString& text);
 
+    void ShowProfileImage();
+
+    RemoteImages* _images;
     std::optional<CorvaneApi::napis::Models::User> _user;
     bool _online = true;
     bool _inited = false;

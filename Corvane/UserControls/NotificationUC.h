@@ -18,6 +18,7 @@ namespace Corvane {
 
 class MyCollection;
 class NotificationVM;
+class RemoteImages;
 
 // The viewer's on-site notifications, newest first, paged by the list as it scrolls. The first
 // showing after a sign-in change loads the first page; every showing reports the list as seen.
@@ -65,9 +66,13 @@ private:
     QCoro::Task<> Loaded();
     QCoro::Task<> LV_ItemClick(QModelIndex index);
     QCoro::Task<> MarkReadBtn_Click();
+    void ShowRowMenu(const QPoint& position);
+    std::shared_ptr<NotificationVM> RowOf(const QString& id) const;
 
     MyCollection* _items = nullptr;
+    RemoteImages* _images;
     bool _inited = false;
+    bool _loading = false;
     // Counts sign-in changes, so a load that one overtook drops its reply.
     quint64 _generation = 0;
 };

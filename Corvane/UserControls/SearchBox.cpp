@@ -58,8 +58,7 @@ QString PlainEntry(const QVariant& item)
 
 } // namespace
 
-SearchBox::SearchBox(QWidget* parent)
-    : QWidget(parent)
+SearchBox::SearchBox(QWidget* parent) : QWidget(parent)
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -241,8 +240,8 @@ void SearchBox::PlaceSuggestionList()
     int height = 2 * _suggestions->frameWidth();
     for (int row = 0; row < rows; ++row)
         height += _suggestions->sizeHintForRow(row);
-    _suggestions->setGeometry(QRect(_textBox->mapToGlobal(QPoint(0, _textBox->height())),
-                                    QSize(_textBox->width(), height)));
+    _suggestions->setGeometry(
+        QRect(_textBox->mapToGlobal(QPoint(0, _textBox->height())), QSize(_textBox->width(), height)));
 }
 
 QVariant SearchBox::ItemAt(int row) const

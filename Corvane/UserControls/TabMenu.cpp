@@ -1,5 +1,7 @@
 #include "TabMenu.h"
 
+#include "AppResources.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QListWidget>
@@ -13,13 +15,13 @@ namespace Corvane {
 
 namespace {
 
+const QString AccentBrush = QStringLiteral("SystemControlBackgroundAccentBrush");
 constexpr int IndicatorHeight = 3;
 constexpr int SlideMs = 150;
 
 } // namespace
 
-TabMenu::TabMenu(QWidget* parent)
-    : QWidget(parent)
+TabMenu::TabMenu(QWidget* parent) : QWidget(parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -84,9 +86,20 @@ void TabMenu::SetItems(const QStringList& items)
 
 void TabMenu::SetAccentIndicator(bool accent)
 {
-    if (!accent)
+    if (!accent || _accent)
         return;
-    const QColor color = QApplication::palette().color(QPalette::Highlight);
+    _accent = true;
+    PaintAccent();
+    // A new accent colour reaches the indicator at once.
+    connect(&AppResources::Events(), &AppResources::ResourceChanged, this, [this](const QString& key) {
+        if (key == AccentBrush)
+            PaintAccent();
+    });
+}
+
+void TabMenu::PaintAccent()
+{
+    const QColor color = AppResources::Color(AccentBrush).value_or(QApplication::palette().color(QPalette::Highlight));
     _selectionIndicator->setStyleSheet(QStringLiteral("background: %1;").arg(color.name()));
 }
 

@@ -23,7 +23,7 @@ public:
     QStringList Items() const;
     void SetItems(const QStringList& items);
 
-    // Paints the indicator with the application's accent colour.
+    // Paints the indicator with the application's accent brush, and again whenever it changes.
     void SetAccentIndicator(bool accent);
 
     QListWidget* List() const { return _menuLV; }
@@ -47,10 +47,12 @@ private:
     // Moves the indicator under the selected entry now and once more after ResyncDelayMs.
     void SyncIndicator();
     void PlaceIndicator(bool animated);
+    void PaintAccent();
 
     QListWidget* _menuLV = nullptr;
     QWidget* _selectionIndicator = nullptr;
     QPropertyAnimation* _indicatorAnimation = nullptr;
+    bool _accent = false;
 };
 
 } // namespace Corvane

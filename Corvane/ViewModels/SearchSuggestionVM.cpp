@@ -14,8 +14,7 @@ QString Dimmed(const QString& text)
 {
     QColor color = QApplication::palette().color(QPalette::Text);
     color.setAlphaF(DimOpacity);
-    return QStringLiteral("<span style=\"color:%1\">%2</span>")
-        .arg(color.name(QColor::HexArgb), text.toHtmlEscaped());
+    return QStringLiteral("<span style=\"color:%1\">%2</span>").arg(color.name(QColor::HexArgb), text.toHtmlEscaped());
 }
 
 QString Bold(const QString& text)

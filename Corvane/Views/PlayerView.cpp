@@ -72,8 +72,8 @@ void PlayerView::Minimize(bool temp)
     const QSize area = player->parentWidget()->size();
     const int width = std::min(MiniPlayerWidth, std::max(1, area.width() / 2));
     const int height = width * 9 / 16;
-    player->setGeometry(area.width() - width - MiniPlayerMargin, area.height() - height - MiniPlayerMargin, width,
-                        height);
+    player->setGeometry(
+        area.width() - width - MiniPlayerMargin, area.height() - height - MiniPlayerMargin, width, height);
     player->show();
     player->raise();
 }

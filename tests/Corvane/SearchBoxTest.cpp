@@ -29,8 +29,8 @@ protected:
             changes << text;
             changedAfterMs = clock.elapsed();
         });
-        QObject::connect(&box, &SearchBox::Submited,
-                         [this](const SearchBoxQuerySubmittedEventArgs& e) { submissions << e; });
+        QObject::connect(
+            &box, &SearchBox::Submited, [this](const SearchBoxQuerySubmittedEventArgs& e) { submissions << e; });
         QObject::connect(&box, &SearchBox::SuggestionChosen, [this](const QVariant& item) { chosen << item; });
         box.resize(300, 30);
     }

@@ -35,7 +35,7 @@ QList<TextRun> Runs(const QString& html)
             const QTextFragment fragment = it.fragment();
             const QTextCharFormat format = fragment.charFormat();
             runs << TextRun { fragment.text(), format.fontWeight() >= QFont::Bold,
-                          format.hasProperty(QTextFormat::ForegroundBrush) && format.foreground().color().alpha() < 255 };
+                format.hasProperty(QTextFormat::ForegroundBrush) && format.foreground().color().alpha() < 255 };
         }
     }
     return runs;
@@ -72,12 +72,12 @@ TEST(SearchSuggestionVMTest, MatchIsBoldBetweenDimmedParts)
     const QList<Case> cases = {
         { "match at the start", "abcdefgh", Match(0, 4), { { "abcd", true, false }, { "efgh", false, true } } },
         { "match inside", "abcdef", Match(3, 5),
-          { { "abc", false, true }, { "de", true, false }, { "f", false, true } } },
+            { { "abc", false, true }, { "de", true, false }, { "f", false, true } } },
         { "no match range", "abcdef", std::nullopt, {} },
         { "start beyond the text", "abc", Match(5, 6), {} },
         { "end beyond the text", "abcdef", Match(2, 9), { { "ab", false, true } } },
         { "markup shows as written", "<i>x</i>&amp;", Match(0, 3),
-          { { "<i>", true, false }, { "x</i>&amp;", false, true } } },
+            { { "<i>", true, false }, { "x</i>&amp;", false, true } } },
     };
     for (const Case& c : cases)
         EXPECT_EQ(Runs(SuggestionText(c.text, c.match)), c.runs) << c.name;

@@ -1,8 +1,11 @@
 #include "UserControls/TabMenu.h"
 
+#include "AppResources.h"
+
 #include "WaitUntil.h"
 #include "WidgetInput.h"
 
+#include <QBrush>
 #include <QListWidget>
 
 #include <gtest/gtest.h>
@@ -68,6 +71,18 @@ TEST_F(TabMenuTest, IndicatorAppearsWithASelectionAndFollowsIt)
     EXPECT_TRUE(CorvaneFakes::WaitUntil([&] { return menu.Indicator()->geometry() == ExpectedIndicator(2); }, 2000))
         << "indicator at " << menu.Indicator()->geometry().x() << "," << menu.Indicator()->geometry().width();
     EXPECT_NE(ExpectedIndicator(0).x(), ExpectedIndicator(2).x());
+}
+
+TEST_F(TabMenuTest, AccentIndicatorFollowsTheAccentBrush)
+{
+    const QString key = QStringLiteral("SystemControlBackgroundAccentBrush");
+    const QVariant before = Corvane::AppResources::Value(key);
+    Corvane::AppResources::Set(key, QBrush(QColor(0x12, 0x34, 0x56)));
+    menu.SetAccentIndicator(true);
+    EXPECT_TRUE(menu.Indicator()->styleSheet().contains(QStringLiteral("#123456")));
+    Corvane::AppResources::Set(key, QBrush(QColor(0xab, 0xcd, 0xef)));
+    EXPECT_TRUE(menu.Indicator()->styleSheet().contains(QStringLiteral("#abcdef")));
+    Corvane::AppResources::Set(key, before);
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "Activation.h"
 
-#include "TestEnvironment.h"
 #include "WaitUntil.h"
 
 #include <QDateTime>

@@ -202,6 +202,14 @@ TEST_F(AdaptiveGridViewTest, ReportsClicksAndEnterWithTheItemIndex)
     QApplication::sendEvent(view.viewport(), &press);
     QApplication::sendEvent(view.viewport(), &release);
     EXPECT_EQ(clicks, QList<int>{ 5 });
+    // The right button opens menus, not items.
+    QMouseEvent rightPress(QEvent::MouseButtonPress, at, view.viewport()->mapToGlobal(at), Qt::RightButton,
+                           Qt::RightButton, Qt::NoModifier);
+    QMouseEvent rightRelease(QEvent::MouseButtonRelease, at, view.viewport()->mapToGlobal(at), Qt::RightButton,
+                             Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &rightPress);
+    QApplication::sendEvent(view.viewport(), &rightRelease);
+    EXPECT_EQ(clicks, QList<int>{ 5 });
 
     view.setCurrentIndex(model.index(7));
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);

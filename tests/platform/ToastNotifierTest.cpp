@@ -1,3 +1,4 @@
+#include "Activation.h"
 #include "ToastNotifier.h"
 
 #include "FakeHttpServer.h"
@@ -18,7 +19,6 @@ using CorvaneFakes::FakeHttpServer;
 using CorvaneFakes::FakeNotificationServer;
 using CorvaneFakes::FakeResponse;
 using CorvaneFakes::PrivateSessionBus;
-using CorvaneFakes::WaitUntil;
 using Platform::ToastContent;
 using Platform::ToastNotifier;
 
@@ -31,6 +31,16 @@ QByteArray redSquarePng()
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return png;
+}
+
+ToastContent toast(QString launch, QStringList texts, std::optional<QUrl> logo = std::nullopt, bool circle = false)
+{
+    ToastContent content;
+    content.Launch = std::move(launch);
+    content.Texts = std::move(texts);
+    content.AppLogo = std::move(logo);
+    content.CircleLogo = circle;
+    return content;
 }
 
 class ToastNotifierTest : public ::testing::Test {
@@ -78,7 +88,7 @@ protected:
 TEST_F(ToastNotifierTest, SendsTitleBodyAndTheDefaultAction)
 {
     StartServer();
-    const auto shown = ShowOne({QStringLiteral("quietriver"), {"QuietRiver", "Is playing Chess", "second line"}});
+    const auto shown = ShowOne(toast(QStringLiteral("quietriver"), {"QuietRiver", "Is playing Chess", "second line"}));
     EXPECT_EQ(shown.appName, "Corvane");
     EXPECT_EQ(shown.replacesId, 0u);
     EXPECT_EQ(shown.summary, "QuietRiver");
@@ -100,7 +110,7 @@ class ToastMarkupTest : public ToastNotifierTest, public ::testing::WithParamInt
 TEST_P(ToastMarkupTest, BodyStaysPlainText)
 {
     StartServer(GetParam().serverReadsMarkup ? QStringList{"body", "body-markup"} : QStringList{"body"});
-    const auto shown = ShowOne({{}, {"<b>title</b> & co", "<a href=\"https://x.example\">x</a> & <b>y</b>"}});
+    const auto shown = ShowOne(toast(QString(), {"<b>title</b> & co", "<a href=\"https://x.example\">x</a> & <b>y</b>"}));
     // The summary is never read as markup by the server, so it goes as it is.
     EXPECT_EQ(shown.summary, "<b>title</b> & co");
     EXPECT_EQ(shown.body, GetParam().expectedBody);
@@ -122,8 +132,8 @@ TEST_F(ToastNotifierTest, LogoIsFetchedAndDrawnRoundWhenAsked)
     });
     const QUrl logo(images.BaseUrl().toString() + "/logo.png");
 
-    Notifier().Show({{}, {"round"}, logo, true});
-    Notifier().Show({{}, {"square"}, logo, false});
+    Notifier().Show(toast(QString(), {"round"}, logo, true));
+    Notifier().Show(toast(QString(), {"square"}, logo, false));
     ASSERT_TRUE(server->WaitForNotifications(2));
     for (const auto& shown : server->Received()) {
         const auto image = FakeNotificationServer::ImageOf(shown.hints);
@@ -144,7 +154,7 @@ TEST_F(ToastNotifierTest, LogoThatCannotBeFetchedLeavesTheToastWithoutImage)
     StartServer();
     FakeHttpServer images;
     images.Route("GET", "/missing.png", [](const auto&) { return FakeResponse::Text("gone", 404); });
-    const auto shown = ShowOne({{}, {"no picture"}, QUrl(images.BaseUrl().toString() + "/missing.png"), true});
+    const auto shown = ShowOne(toast(QString(), {"no picture"}, QUrl(images.BaseUrl().toString() + "/missing.png"), true));
     EXPECT_EQ(shown.summary, "no picture");
     EXPECT_FALSE(FakeNotificationServer::ImageOf(shown.hints));
 }
@@ -153,9 +163,14 @@ TEST_F(ToastNotifierTest, ClickActivatesWithTheToastsLaunchArgument)
 {
     StartServer();
     QStringList activated;
-    QObject::connect(&Notifier(), &ToastNotifier::Activated, [&](const QString& launch) { activated << launch; });
-    Notifier().Show({QStringLiteral("quietriver"), {"first"}});
-    Notifier().Show({QString(), {"second"}});
+    QObject context;
+    QObject::connect(&Platform::Activation::Events(), &Platform::ActivationEvents::Activated, &context,
+                     [&](const Platform::ActivatedEventArgs& args) {
+                         if (args.Kind == Platform::ActivationKind::ToastNotification)
+                             activated << args.Argument;
+                     });
+    Notifier().Show(toast(QStringLiteral("quietriver"), {"first"}));
+    Notifier().Show(toast(QString(), {"second"}));
     ASSERT_TRUE(server->WaitForNotifications(2));
     // The notifier learns the ids from the replies; give them a moment to arrive.
     WaitUntil([] { return false; }, 100);
@@ -173,8 +188,13 @@ TEST_F(ToastNotifierTest, IgnoresUnknownToastsOtherActionsAndOtherSenders)
 {
     StartServer();
     QStringList activated;
-    QObject::connect(&Notifier(), &ToastNotifier::Activated, [&](const QString& launch) { activated << launch; });
-    Notifier().Show({QStringLiteral("quietriver"), {"first"}});
+    QObject context;
+    QObject::connect(&Platform::Activation::Events(), &Platform::ActivationEvents::Activated, &context,
+                     [&](const Platform::ActivatedEventArgs& args) {
+                         if (args.Kind == Platform::ActivationKind::ToastNotification)
+                             activated << args.Argument;
+                     });
+    Notifier().Show(toast(QStringLiteral("quietriver"), {"first"}));
     ASSERT_TRUE(server->WaitForNotifications(1));
     WaitUntil([] { return false; }, 100);
 
@@ -196,10 +216,10 @@ TEST_F(ToastNotifierTest, IgnoresUnknownToastsOtherActionsAndOtherSenders)
 
 TEST_F(ToastNotifierTest, WithoutAServerTheToastIsDroppedAndLaterOnesStillGo)
 {
-    Notifier().Show({{}, {"nobody listens"}});
+    Notifier().Show(toast(QString(), {"nobody listens"}));
     WaitUntil([] { return false; }, 300);
     StartServer();
-    const auto shown = ShowOne({{}, {"now somebody does"}});
+    const auto shown = ShowOne(toast(QString(), {"now somebody does"}));
     EXPECT_EQ(shown.summary, "now somebody does");
     EXPECT_EQ(server->Received().size(), 1);
 }

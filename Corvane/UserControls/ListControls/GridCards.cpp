@@ -70,7 +70,8 @@ const VM* As(const ItemVM& item)
 
 // The badges and texts a stream and a hosted stream share.
 void PaintLiveCard(CardPainter& p, const QRect& rect, const QString& preview, const QString& avatar, bool live,
-                   bool rerun, const QString& viewers, const QString& title, const QString& name, const QString& game)
+                   bool rerun, const QString& viewers, const QString& title, const QString& name, const QString& game,
+                   const QString& tags)
 {
     p.Background(rect);
     const CardLayout l = Layout(rect, p.Font(), true);
@@ -85,6 +86,7 @@ void PaintLiveCard(CardPainter& p, const QRect& rect, const QString& preview, co
     p.Text(l.Line(0), title, CardPainter::TextStyle::Title);
     p.Text(l.Line(1), name);
     p.Text(l.Line(2), game, CardPainter::TextStyle::Dim);
+    p.Text(l.Line(3), tags, CardPainter::TextStyle::Dim);
 }
 
 } // namespace
@@ -93,7 +95,7 @@ void PaintLiveCard(CardPainter& p, const QRect& rect, const QString& preview, co
 
 int StreamCard::HeightForWidth(int width, const QFont& font) const
 {
-    return CardHeight(width, font, 3, true);
+    return CardHeight(width, font, 4, true);
 }
 
 void StreamCard::Paint(CardPainter& p, const QRect& rect, const ItemVM& item) const
@@ -103,7 +105,7 @@ void StreamCard::Paint(CardPainter& p, const QRect& rect, const ItemVM& item) co
         return;
     const auto& d = *vm->Data;
     PaintLiveCard(p, rect, d.PreviewImage, d.BroadcasterImage, d.IsLive(), d.IsRerun, NumberText(d.ViewersCount),
-                  d.Title, d.BroadcasterName, d.Game);
+                  d.Title, d.BroadcasterName, d.Game, vm->Tags());
 }
 
 QString StreamCard::ToolTip(const ItemVM& item) const
@@ -114,7 +116,7 @@ QString StreamCard::ToolTip(const ItemVM& item) const
 
 int HostingCard::HeightForWidth(int width, const QFont& font) const
 {
-    return CardHeight(width, font, 3, true);
+    return CardHeight(width, font, 4, true);
 }
 
 void HostingCard::Paint(CardPainter& p, const QRect& rect, const ItemVM& item) const
@@ -124,7 +126,7 @@ void HostingCard::Paint(CardPainter& p, const QRect& rect, const ItemVM& item) c
         return;
     const auto& d = *vm->Data;
     PaintLiveCard(p, rect, d.PreviewImage, d.BroadcasterImage, false, false, QString::number(d.ViewersCount), d.Title,
-                  d.BroadcasterName, d.Game);
+                  d.BroadcasterName, d.Game, vm->Tags());
 }
 
 QString HostingCard::ToolTip(const ItemVM& item) const
@@ -137,7 +139,7 @@ QString HostingCard::ToolTip(const ItemVM& item) const
 
 int VideoCard::HeightForWidth(int width, const QFont& font) const
 {
-    return CardHeight(width, font, 4, true);
+    return CardHeight(width, font, 5, true);
 }
 
 void VideoCard::Paint(CardPainter& p, const QRect& rect, const ItemVM& item) const
@@ -156,6 +158,7 @@ void VideoCard::Paint(CardPainter& p, const QRect& rect, const ItemVM& item) con
     p.Text(l.Line(1), d.BroadcasterName);
     p.Text(l.Line(2), d.Game, CardPainter::TextStyle::Dim);
     p.Text(l.Line(3), DateText(d.CreatedAt), CardPainter::TextStyle::Dim);
+    p.Text(l.Line(4), vm->Tags(), CardPainter::TextStyle::Dim);
 }
 
 QString VideoCard::ToolTip(const ItemVM& item) const
@@ -194,7 +197,7 @@ void ClipCard::Paint(CardPainter& p, const QRect& rect, const ItemVM& item) cons
 
 int GameCard::HeightForWidth(int width, const QFont& font) const
 {
-    return CardHeight(width, font, 2, false, ThumbGrid::BoxArtHeight);
+    return CardHeight(width, font, 3, false, ThumbGrid::BoxArtHeight);
 }
 
 void GameCard::Paint(CardPainter& p, const QRect& rect, const ItemVM& item) const
@@ -210,6 +213,7 @@ void GameCard::Paint(CardPainter& p, const QRect& rect, const ItemVM& item) cons
         p.Badge(l.Thumb.topLeft() + QPoint(4, 4), QStringLiteral("DROPS"), DropPurple);
     p.Text(l.Line(0), d.DisplayName, CardPainter::TextStyle::Title);
     p.Text(l.Line(1), NumberText(d.ViewersCount.value_or(0)), CardPainter::TextStyle::Dim);
+    p.Text(l.Line(2), vm->Tags(), CardPainter::TextStyle::Dim);
 }
 
 QString GameCard::ToolTip(const ItemVM& item) const

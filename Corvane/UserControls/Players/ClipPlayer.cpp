@@ -2,8 +2,7 @@
 
 namespace Corvane {
 
-ClipPlayer::ClipPlayer(QWidget* parent)
-    : QWidget(parent)
+ClipPlayer::ClipPlayer(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ClipUC"));
     hide();

@@ -4,16 +4,15 @@
 
 namespace Corvane {
 
-PlayerUC::PlayerUC(QWidget* parent)
-    : QWidget(parent)
+PlayerUC::PlayerUC(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("PlayerBorder"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#PlayerBorder { background: black; }"));
     connect(&Platform::ApplicationView::GetForCurrentView(), &Platform::ApplicationView::ViewModeChanged, this,
-            [this](Platform::ApplicationViewMode mode) {
-                emit PiPModeChanged(mode == Platform::ApplicationViewMode::CompactOverlay);
-            });
+        [this](Platform::ApplicationViewMode mode) {
+            emit PiPModeChanged(mode == Platform::ApplicationViewMode::CompactOverlay);
+        });
 }
 
 bool PlayerUC::IsFullWindow() const
