@@ -1,4 +1,5 @@
 #include "App.h"
+#include "Views/BrowsePages.h"
 
 #include "Activation.h"
 #include "ApplicationView.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
         return Platform::Activation::ForwardToPrimary(launch) ? 0 : 1;
     Platform::Activation::RegisterUrlScheme();
 
+    Corvane::RegisterBrowsePages();
     Corvane::App app;
     QObject::connect(&Platform::Activation::Events(), &Platform::ActivationEvents::Activated, &app,
                      [&app](const Platform::ActivatedEventArgs& args) { app.OnActivated(args); });
