@@ -241,6 +241,13 @@ void SearchFriendsUC::resizeEvent(QResizeEvent* event)
     PlacePopup();
 }
 
+void SearchFriendsUC::hideEvent(QHideEvent* event)
+{
+    // The list is a window of its own: it must not stay over the page that replaced this one.
+    SuggestionsPopup->hide();
+    QWidget::hideEvent(event);
+}
+
 void SearchFriendsUC::PlacePopup()
 {
     // The list takes the box's width and opens upwards, PopupGap pixels clear of it.

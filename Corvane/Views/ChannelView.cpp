@@ -285,6 +285,7 @@ QCoro::Task<> ChannelView::LoadChannel(QString login)
     ResetTabs();
     StatusTB->hide();
     RetryBtn->hide();
+    _failedTab = -1;
     // The follow toggle must never act on a channel other than the one shown.
     FollowBtn->hide();
     _followBusy = false;
@@ -467,11 +468,16 @@ QCoro::Task<> ChannelView::LoadTab(int tab, bool choiceChanged)
     _loadingFlags[tab] = false;
     if (!list) {
         // A first load that failed can be tried again; a failed reload keeps the list shown.
+        _failedTab = tab;
         ShowStatus(tr("This list could not be loaded."));
         RetryBtn->setVisible(!_loadedFlags[tab]);
         co_return;
     }
     _loadedFlags[tab] = true;
+    if (_failedTab == tab) {
+        _failedTab = -1;
+        StatusTB->hide();
+    }
     GridOf(tab)->SetItemsSource(list.release());
 }
 

@@ -137,6 +137,8 @@ private:
     quint64 _followGeneration = 0;
     // The login last asked for, kept when its load failed so a refresh can try it again.
     QString _lastLogin;
+    // The tab whose load failure StatusTB shows, or -1.
+    int _failedTab = -1;
     bool _followBusy = false;
     RemoteImages* _images;
 };

@@ -274,6 +274,14 @@ TEST_F(ChannelViewTest, FollowToggleKeepsWhatTheServiceConfirmed)
     EXPECT_TRUE(page->FollowBtn->isChecked()) << "a refused unfollow puts the toggle back";
     EXPECT_TRUE(page->StatusTB->isVisible());
     EXPECT_TRUE(page->StatusTB->text().contains("rivenstone shown"));
+
+    service.hold = [](const QString& name, const json&) { return name == "ChannelRoot_Channel"; };
+    Open(QStringLiteral("quartz"));
+    EXPECT_FALSE(page->FollowBtn->isVisible()) << "no toggle while the next channel is not shown yet";
+    service.hold = nullptr;
+    service.ReleaseHeld();
+    ASSERT_TRUE(WaitUntil([&] { return page->FollowBtn->isVisible(); }, 5000));
+    EXPECT_FALSE(page->FollowBtn->isChecked()) << "the toggle shows the new channel's state";
 }
 
 TEST_F(ChannelViewTest, SignInChangeReadsTheNewViewersFollowState)

@@ -7,10 +7,12 @@
 #include "UserControls/SearchFriendsUC.h"
 #include "ViewModels/FriendRequestVM.h"
 #include "ViewModels/FriendVM.h"
+#include "Views/ChannelView.h"
 #include "Views/FriendsView.h"
 
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -153,6 +155,13 @@ TEST_F(FriendsViewTest, FriendSearchShowsTheLatestTextOnlyAndSkipsBlankText)
     WaitUntil([] { return false; }, 400);
     EXPECT_EQ(service.searches, (QStringList{ "slow", "fast" })) << "a blank text is not searched";
     EXPECT_FALSE(search->SuggestionsPopup->isVisible());
+
+    search->SB->SetText(QStringLiteral("ann"));
+    ASSERT_TRUE(WaitUntil([&] { return search->SuggestionsPopup->isVisible(); }, 5000));
+    const QPointer<QFrame> popup = search->SuggestionsPopup;
+    frame.Navigate<Corvane::ChannelView>();
+    ASSERT_TRUE(popup) << "the page left goes later";
+    EXPECT_FALSE(popup->isVisible()) << "the list does not stay over the next page";
 }
 
 TEST_F(FriendsViewTest, FriendRequestFromASearchRowAndARefusalThatSaysSo)
