@@ -216,7 +216,8 @@ bool SearchFriendsUC::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Enter: row->Grid_PointerEntered(true); break;
     case QEvent::Leave: row->Grid_PointerExited(true); break;
     case QEvent::ContextMenu: {
-        QMenu menu(widget);
+        // Without a parent: a new search may delete the row while the menu is open.
+        QMenu menu;
         QAction* sendItem = menu.addAction(tr("Send friend request"));
         sendItem->setObjectName(QStringLiteral("SendItem"));
         sendItem->setVisible(row->SendItemVisible());
