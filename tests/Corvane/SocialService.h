@@ -36,6 +36,7 @@ public:
                 const Handler handler = handlers.value(name);
                 answers.push_back(handler ? handler(operation) : json{ { "errors", { { { "message", "unknown" } } } } });
             }
+            KeepPicturesLocal(answers);
             auto answer = CorvaneFakes::FakeResponse::Json(
                 QByteArray::fromStdString((body.is_array() ? answers : answers.at(0)).dump()));
             return held ? answer.Held() : answer;
@@ -49,6 +50,28 @@ public:
             auto answer = CorvaneFakes::FakeResponse::Json(QByteArray::fromStdString(searchAnswer(text).dump()));
             return holdSearch && holdSearch(text) ? answer.Held() : answer;
         });
+    }
+
+    // The fixtures name pictures on outside hosts; the tests fetch nothing from outside, so
+    // every picture address in a reply is emptied before it is sent.
+    static void KeepPicturesLocal(json& value)
+    {
+        if (value.is_array()) {
+            for (json& item : value)
+                KeepPicturesLocal(item);
+            return;
+        }
+        if (!value.is_object())
+            return;
+        for (auto member = value.begin(); member != value.end(); ++member) {
+            const QString key = QString::fromStdString(member.key()).toLower();
+            const bool picture = key.contains("image") || key.contains("thumbnail") || key.contains("boxart") ||
+                                 key.contains("preview") || key.contains("logo");
+            if (picture && member->is_string())
+                *member = "";
+            else
+                KeepPicturesLocal(*member);
+        }
     }
 
     void Answer(const QString& name, json reply)
