@@ -119,6 +119,7 @@ void ItemList::Watch(const ItemPtr& item)
     ItemVM* raw = item.get();
     connect(raw, &ItemVM::PropertyChanged, this, [this, raw] { OnItemChanged(raw); });
     connect(raw, &ItemVM::RemoveRequested, this, [this, raw] { OnItemLeaving(raw); });
+    connect(raw, &ItemVM::ActionRefused, this, &ItemList::ItemActionRefused);
 }
 
 void ItemList::Unwatch(const ItemPtr& item)

@@ -13,6 +13,10 @@ namespace Corvane {
 // (RemoveRequested) is removed. The same item may sit in several lists.
 class ItemList : public QAbstractListModel {
     Q_OBJECT
+signals:
+    // A row's action was refused by the service (ItemVM::ActionRefused).
+    void ItemActionRefused(QString message);
+
 public:
     static constexpr int ItemRole = Qt::UserRole;
 

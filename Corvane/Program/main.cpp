@@ -1,5 +1,6 @@
 #include "App.h"
 #include "Views/BrowsePages.h"
+#include "Views/SocialPages.h"
 
 #include "Activation.h"
 #include "ApplicationView.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     Platform::Activation::RegisterUrlScheme();
 
     Corvane::RegisterBrowsePages();
+    Corvane::RegisterSocialPages();
     Corvane::App app;
     QObject::connect(&Platform::Activation::Events(), &Platform::ActivationEvents::Activated, &app,
                      [&app](const Platform::ActivatedEventArgs& args) { app.OnActivated(args); });

@@ -5,7 +5,10 @@
 #include "Data/Global.h"
 #include "Helpers/RemoteImages.h"
 #include "GqlStatus.h"
+#include "MainPage.h"
 #include "MessageDialog.h"
+#include "Views/ChannelViewParameter.h"
+#include "Views/ShellPages.h"
 #include "napis/Authentications.h"
 #include "napis/Users.h"
 
@@ -50,6 +53,8 @@ AccountManagerUC::AccountManagerUC(QWidget* parent)
     connect(_images, &RemoteImages::Loaded, this, &AccountManagerUC::ShowProfileImage);
     connect(LogInBtn, &QPushButton::clicked, this, [this] { LogInBtn_Click(); });
     connect(LogOutBtn, &QPushButton::clicked, this, [this] { LogOutBtn_Click(); });
+    connect(FriendsBtn, &QPushButton::clicked, this, &AccountManagerUC::FriendsBtn_Click);
+    connect(ChannelBtn, &QPushButton::clicked, this, &AccountManagerUC::ChannelBtn_Click);
     // Only the viewer's clicks reach the service; the panel's own setting of a toggle does not.
     connect(OnlineToggle, &QCheckBox::clicked, this, [this] { OnlineToggle_Toggled(); });
     connect(ShareToggle, &QCheckBox::clicked, this, [this] { ShareToggle_Toggled(); });
@@ -99,12 +104,14 @@ void AccountManagerUC::BuildContent()
     ShareToggle = new QCheckBox(tr("Share my activity"), LogedInPanel);
     logedIn->addWidget(ShareToggle);
 
-    // The pages and dialogs these buttons open are not part of the program yet.
     ChannelBtn = new QPushButton(tr("My channel"), LogedInPanel);
     FriendsBtn = new QPushButton(tr("Friends"), LogedInPanel);
+    logedIn->addWidget(ChannelBtn);
+    logedIn->addWidget(FriendsBtn);
+    // The settings and donation dialogs these buttons open are not part of the program yet.
     SettingsBtn = new QPushButton(tr("Settings"), LogedInPanel);
     DonateBtn = new QPushButton(tr("Donate"), LogedInPanel);
-    for (QPushButton* button : {ChannelBtn, FriendsBtn, SettingsBtn, DonateBtn}) {
+    for (QPushButton* button : {SettingsBtn, DonateBtn}) {
         logedIn->addWidget(button);
         button->hide();
     }
@@ -341,6 +348,19 @@ void AccountManagerUC::SetStatus(const QColor& color, const QString& text)
     palette.setColor(QPalette::Window, color);
     StatusRect->setPalette(palette);
     StatusTB->setText(text);
+}
+
+// Both open through the shell's frame; a page the program has not registered opens nothing.
+void AccountManagerUC::FriendsBtn_Click()
+{
+    if (MainPage::MFrame && ShellPages::Friends.IsValid())
+        MainPage::MFrame->Navigate(ShellPages::Friends);
+}
+
+void AccountManagerUC::ChannelBtn_Click()
+{
+    if (MainPage::MFrame && ShellPages::Channel.IsValid() && _user && !_user->Login.isEmpty())
+        MainPage::MFrame->Navigate(ShellPages::Channel, QVariant::fromValue(ChannelViewParameter { _user->Login }));
 }
 
 } // namespace Corvane

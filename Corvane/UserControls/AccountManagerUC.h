@@ -81,6 +81,8 @@ private:
     QCoro::Task<> Loaded();
     QCoro::Task<> LogInBtn_Click();
     QCoro::Task<> LogOutBtn_Click();
+    void FriendsBtn_Click();
+    void ChannelBtn_Click();
     QCoro::Task<> OnlineToggle_Toggled();
     QCoro::Task<> ShareToggle_Toggled();
     QCoro::Task<> SignIn();

@@ -64,6 +64,8 @@ QCoro::Task<> FriendRequestVM::Answer(bool accept)
     }
     if (!self)
         co_return;
+    if (!done)
+        emit self->ActionRefused(accept ? tr("Accepting the request was refused.") : tr("Declining the request was refused."));
     if (done)
         self->IsFriend = accept;
     self->NotifyPropertyChanged(QStringLiteral("IsFriend"));

@@ -38,6 +38,8 @@ QCoro::Task<> SetFollowed(QPointer<ItemVM> row, std::shared_ptr<CorvaneApi::Json
     }
     if (done)
         FollowerSelf::SetFollowed(*self, follow);
+    else if (row)
+        emit row->ActionRefused(follow ? QObject::tr("The follow was refused.") : QObject::tr("The unfollow was refused."));
     if (row)
         AnnounceFollowState(row);
 }
@@ -55,6 +57,8 @@ QCoro::Task<> Unfriend(QPointer<ItemVM> row, QString userId, QString displayName
         co_await CorvaneApi::Gql::Friends::Unfriend(userId, ClientId());
     } catch (const std::exception&) {
         // A refused unfriend leaves the row in its list.
+        if (row)
+            emit row->ActionRefused(QObject::tr("Removing the friend was refused."));
         co_return;
     }
     if (row)

@@ -33,6 +33,8 @@ public:
 signals:
     void PropertyChanged(QString name);
     void RemoveRequested();
+    // The service refused an action of the row; the row is as it was, the list's owner says so.
+    void ActionRefused(QString message);
 };
 
 using ItemPtr = std::shared_ptr<ItemVM>;

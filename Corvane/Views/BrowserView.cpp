@@ -5,7 +5,7 @@
 #include "Frame.h"
 #include "GqlBroswer.h"
 #include "Helpers/ListChoices.h"
-#include "Helpers/RefreshAnimation.h"
+#include "Helpers/RefreshRun.h"
 #include "Helpers/RefreshHelper.h"
 #include "UserControls/BrowserFilterUC.h"
 #include "UserControls/ListControls/ItemsGV.h"
@@ -95,7 +95,7 @@ QCoro::Task<> BrowserView::RefreshHelper_RefreshRequested(QObject* sender)
 {
     if (!Frame() || Frame()->Content() != this)
         co_return;
-    RefreshAnimation animation(sender);
+    RefreshRun animation(sender);
     co_await LoadData();
 }
 

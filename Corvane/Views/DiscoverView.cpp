@@ -5,7 +5,7 @@
 #include "Data/ItemList.h"
 #include "Frame.h"
 #include "Gql.h"
-#include "Helpers/RefreshAnimation.h"
+#include "Helpers/RefreshRun.h"
 #include "Helpers/RefreshHelper.h"
 #include "UserControls/ListControls/ItemsGV.h"
 #include "ViewModels/SectionVM.h"
@@ -103,7 +103,7 @@ QCoro::Task<> DiscoverView::RefreshHelper_RefreshRequested(QObject* sender)
     // Only the page shown answers the shell's refresh button.
     if (!Frame() || Frame()->Content() != this)
         co_return;
-    RefreshAnimation animation(sender);
+    RefreshRun animation(sender);
     co_await LoadData();
 }
 

@@ -111,8 +111,10 @@ QCoro::Task<> FriendsView::LoadData()
             if (node)
                 rows.append(std::make_shared<FriendVM>(node));
         }
-        FriendsGV->SetItemsSource(new ItemList(rows));
+        auto* friendList = new ItemList(rows);
+        FriendsGV->SetItemsSource(friendList);
         WatchEmpty(FriendsGV, NoFTB);
+        ShowRefusals(friendList);
 
         const auto requests = co_await Friends::GetFriendRequests(clientId, std::nullopt);
         if (!self || generation != _generation)
@@ -122,9 +124,11 @@ QCoro::Task<> FriendsView::LoadData()
             if (user)
                 requestRows.append(std::make_shared<FriendRequestVM>(user));
         }
-        FriendRequestsGV->SetItemsSource(
-            new MyCollection(requestRows, FriendRequestsParams{ requests.Cursor }, MyCollectionType::FriendRequests));
+        auto* requestList =
+            new MyCollection(requestRows, FriendRequestsParams{ requests.Cursor }, MyCollectionType::FriendRequests);
+        FriendRequestsGV->SetItemsSource(requestList);
         WatchEmpty(FriendRequestsGV, NoFRTB);
+        ShowRefusals(requestList);
         StatusTB->hide();
     } catch (const std::exception&) {
         if (!self || generation != _generation)
@@ -151,6 +155,14 @@ QCoro::Task<> FriendsView::Authentication_AuthChanged(bool)
         co_await LoadData();
     else
         ++_generation;
+}
+
+void FriendsView::ShowRefusals(ItemList* list)
+{
+    connect(list, &ItemList::ItemActionRefused, this, [this](const QString& message) {
+        StatusTB->setText(message);
+        StatusTB->show();
+    });
 }
 
 } // namespace Corvane

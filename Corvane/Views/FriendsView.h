@@ -8,6 +8,7 @@ class QLabel;
 
 namespace Corvane {
 
+class ItemList;
 class ItemsGV;
 class SearchFriendsUC;
 
@@ -37,6 +38,8 @@ protected:
 private:
     void Clear();
     void WatchEmpty(ItemsGV* grid, QLabel* emptyText);
+    // A row action the service refuses is told in StatusTB.
+    void ShowRefusals(ItemList* list);
     QCoro::Task<> RefreshHelper_RefreshRequested(QObject* sender);
     QCoro::Task<> Authentication_AuthChanged(bool signedIn);
 

@@ -7,7 +7,7 @@
 #include "GqlGames.h"
 #include "Helpers/ItemNavigation.h"
 #include "Helpers/ListChoices.h"
-#include "Helpers/RefreshAnimation.h"
+#include "Helpers/RefreshRun.h"
 #include "Helpers/RefreshHelper.h"
 #include "ImageEx.h"
 #include "UserControls/BrowserFilterUC.h"
@@ -357,7 +357,7 @@ QCoro::Task<> GameView::RefreshHelper_RefreshRequested(QObject* sender)
 {
     if (!Frame() || Frame()->Content() != this)
         co_return;
-    RefreshAnimation animation(sender);
+    RefreshRun animation(sender);
     if (!_data) {
         // The category could not be had: ask for it again.
         co_await Open(_parameter);

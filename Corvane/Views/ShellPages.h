@@ -15,6 +15,7 @@ struct ShellPages {
     static inline Platform::PageType Search; // the query text (QString)
     static inline Platform::PageType Channel; // a ChannelViewParameter
     static inline Platform::PageType Game; // the category name (QString)
+    static inline Platform::PageType Friends; // no parameter
 };
 
 } // namespace Corvane

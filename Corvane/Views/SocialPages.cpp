@@ -2,6 +2,7 @@
 
 #include "Views/ChannelView.h"
 #include "Views/FollowingView.h"
+#include "Views/FriendsView.h"
 #include "Views/ShellPages.h"
 
 namespace Corvane {
@@ -10,6 +11,7 @@ void RegisterSocialPages()
 {
     ShellPages::Channel = Platform::PageType::Of<ChannelView>();
     ShellPages::Following = Platform::PageType::Of<FollowingView>();
+    ShellPages::Friends = Platform::PageType::Of<FriendsView>();
 }
 
 } // namespace Corvane

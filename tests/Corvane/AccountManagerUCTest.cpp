@@ -6,6 +6,11 @@
 #include "ApiHelpers.h"
 #include "Data/Global.h"
 #include "NativeAuthDialog.h"
+#include "Frame.h"
+#include "MainPage.h"
+#include "Page.h"
+#include "Views/ChannelViewParameter.h"
+#include "Views/ShellPages.h"
 #include "WaitUntil.h"
 
 #include <QAbstractButton>
@@ -161,6 +166,29 @@ TEST_F(AccountManagerUCTest, SignedInPanelShowsTheViewerAndThePresence)
     // Loading sets the toggles without sending anything back.
     EXPECT_TRUE(bench.Operations("TopNav_User_UpdateVisibility").isEmpty());
     EXPECT_TRUE(bench.Operations("UserMenuUpdateIsSharingActivity").isEmpty());
+}
+
+TEST_F(AccountManagerUCTest, FriendsAndChannelButtonsOpenTheirPages)
+{
+    using Corvane::ShellPages;
+    ShowSignedIn();
+    EXPECT_FALSE(panel.FriendsBtn->isHidden());
+    EXPECT_FALSE(panel.ChannelBtn->isHidden());
+    EXPECT_TRUE(panel.SettingsBtn->isHidden()) << "its dialog does not exist yet";
+    EXPECT_TRUE(panel.DonateBtn->isHidden());
+
+    Platform::Frame frame;
+    Corvane::MainPage::MFrame = &frame;
+    ShellPages::Friends = ShellPages::Channel = Platform::PageType::Of<Platform::Page>();
+    panel.FriendsBtn->click();
+    EXPECT_EQ(frame.BackStackDepth(), 0);
+    EXPECT_TRUE(frame.SourcePageType() == ShellPages::Friends);
+    EXPECT_FALSE(frame.CurrentParameter().isValid());
+    panel.ChannelBtn->click();
+    EXPECT_EQ(frame.CurrentParameter().value<Corvane::ChannelViewParameter>().Login, "viewer")
+        << "the viewer's own channel";
+    ShellPages::Friends = ShellPages::Channel = {};
+    Corvane::MainPage::MFrame = nullptr;
 }
 
 TEST_F(AccountManagerUCTest, SignedOutPanelOffersSignInAndAsksNothing)

@@ -107,8 +107,11 @@ TEST_F(FriendsViewTest, RowActionsKeepWhatTheServiceConfirmed)
 
     auto friendRow = RowOf<Corvane::FriendVM>(page->FriendsGV, 0);
     ASSERT_TRUE(friendRow && friendRow->IsFollowed());
+    EXPECT_TRUE(page->StatusTB->isHidden());
     CorvaneTest::Run(friendRow->UnfollowBtn_Click());
     EXPECT_TRUE(friendRow->IsFollowed()) << "a refused unfollow leaves the tile as it was";
+    EXPECT_FALSE(page->StatusTB->isHidden()) << "and the page says so";
+    EXPECT_EQ(page->StatusTB->text(), "The unfollow was refused.");
 }
 
 TEST_F(FriendsViewTest, AccountChangeEmptiesThePage)
