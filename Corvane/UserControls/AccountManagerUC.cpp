@@ -5,6 +5,7 @@
 #include "Data/Global.h"
 #include "Helpers/RemoteImages.h"
 #include "GqlStatus.h"
+#include "Frame.h"
 #include "MainPage.h"
 #include "MessageDialog.h"
 #include "Views/ChannelViewParameter.h"
