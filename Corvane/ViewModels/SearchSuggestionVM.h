@@ -3,6 +3,8 @@
 #include "GplData/SearchSuggestions.h"
 #include "ViewModels/ItemVM.h"
 
+#include <QString>
+
 #include <memory>
 
 namespace Corvane {
@@ -20,6 +22,11 @@ public:
     std::shared_ptr<CorvaneApi::GplData::SearchSuggestionNode> Data;
 
     QString ItemId() const override;
+
+    // The suggestion as rich text: the matching part bold, the text before and after it dimmed.
+    // The service's text is escaped, so it always shows as written. A match range that does not
+    // fit the text ends the text where the range stops fitting.
+    QString Text() const;
 };
 
 } // namespace Corvane

@@ -1,0 +1,275 @@
+#include "SearchBox.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTimer>
+
+namespace Corvane {
+
+namespace {
+
+constexpr int RichTextRole = Qt::UserRole;
+constexpr int VisibleRows = 8;
+
+// Draws an entry's rich text. The text comes from the selector, which escapes what it shows.
+class RichTextDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        item.text.clear();
+        item.widget->style()->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
+
+        QTextDocument document;
+        document.setDefaultFont(option.font);
+        document.setHtml(index.data(RichTextRole).toString());
+        painter->save();
+        painter->translate(option.rect.topLeft());
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.palette = option.palette;
+        document.documentLayout()->draw(painter, context);
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QTextDocument document;
+        document.setDefaultFont(option.font);
+        document.setHtml(index.data(RichTextRole).toString());
+        return document.size().toSize();
+    }
+};
+
+QString PlainEntry(const QVariant& item)
+{
+    return item.toString().toHtmlEscaped();
+}
+
+} // namespace
+
+SearchBox::SearchBox(QWidget* parent) : QWidget(parent)
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    _textBox = new QLineEdit(this);
+    _textBox->setObjectName(QStringLiteral("TextBox"));
+    _textBox->setClearButtonEnabled(true);
+    _textBox->installEventFilter(this);
+    layout->addWidget(_textBox);
+    setFocusProxy(_textBox);
+
+    // A window of its own that never takes the focus, so typing goes on in the box.
+    _suggestions = new QListWidget(this);
+    _suggestions->setObjectName(QStringLiteral("SuggestionList"));
+    _suggestions->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    _suggestions->setAttribute(Qt::WA_ShowWithoutActivating);
+    _suggestions->setFocusPolicy(Qt::NoFocus);
+    _suggestions->setItemDelegate(new RichTextDelegate(_suggestions));
+    _suggestions->hide();
+
+    connect(_textBox, &QLineEdit::textChanged, this, &SearchBox::SearchBox_TextChanged);
+    connect(_textBox, &QLineEdit::returnPressed, this, [this] {
+        SB_QuerySubmitted(_textBox->text(), IsSuggestionListOpen() ? ItemAt(_suggestions->currentRow()) : QVariant());
+    });
+    connect(_suggestions, &QListWidget::itemClicked, this, &SearchBox::Suggestion_Clicked);
+}
+
+QString SearchBox::PlackeholderText() const
+{
+    return _textBox->placeholderText();
+}
+
+void SearchBox::SetPlackeholderText(const QString& text)
+{
+    _textBox->setPlaceholderText(text);
+}
+
+void SearchBox::SetItemsSource(const QVariantList& items)
+{
+    _items = items;
+    _suggestions->clear();
+    const ItemSelector show = _selector ? _selector : ItemSelector(PlainEntry);
+    for (int row = 0; row < _items.size(); ++row) {
+        auto* entry = new QListWidgetItem(_suggestions);
+        entry->setData(RichTextRole, show(_items.at(row)));
+    }
+    _suggestions->setCurrentRow(-1);
+    SetIsSuggestionListOpen(!_items.isEmpty() && _textBox->hasFocus());
+}
+
+void SearchBox::SetSelector(ItemSelector selector)
+{
+    _selector = std::move(selector);
+    SetItemsSource(_items);
+}
+
+QString SearchBox::Text() const
+{
+    return _textBox->text();
+}
+
+void SearchBox::SetText(const QString& text)
+{
+    _textBox->setText(text);
+}
+
+bool SearchBox::IsSuggestionListOpen() const
+{
+    return _suggestions->isVisible();
+}
+
+void SearchBox::SetIsSuggestionListOpen(bool open)
+{
+    if (open && _items.isEmpty())
+        open = false;
+    if (!open) {
+        _suggestions->hide();
+        return;
+    }
+    PlaceSuggestionList();
+    _suggestions->show();
+    _suggestions->raise();
+}
+
+void SearchBox::Focus()
+{
+    _textBox->setFocus(Qt::OtherFocusReason);
+    show();
+    _textBox->selectAll();
+    SetIsSuggestionListOpen(true);
+}
+
+void SearchBox::SearchBox_TextChanged()
+{
+    _submited = false;
+    const quint64 task = ++_lastTask;
+    _showHideControlsTks.append(task);
+    QTimer::singleShot(Debounce, this, [this, task] { DebounceElapsed(task); });
+}
+
+void SearchBox::DebounceElapsed(quint64 task)
+{
+    // Only the newest delay acts; the older ones end silently.
+    if (_showHideControlsTks.isEmpty() || _showHideControlsTks.back() != task)
+        return;
+    _showHideControlsTks.clear();
+    if (_submited) {
+        SetIsSuggestionListOpen(false);
+        return;
+    }
+    try {
+        emit TextChanged(_textBox->text());
+    } catch (...) {
+        // A failing listener does not break the box.
+    }
+}
+
+void SearchBox::SB_QuerySubmitted(const QString& queryText, const QVariant& chosen)
+{
+    if (queryText.isEmpty())
+        return;
+    _submited = true;
+    SetIsSuggestionListOpen(false);
+    emit Submited(SearchBoxQuerySubmittedEventArgs { queryText, chosen });
+}
+
+void SearchBox::SearchBox_SuggestionChosen(const QVariant& item)
+{
+    _chosen = true;
+    try {
+        emit SuggestionChosen(item);
+    } catch (...) {
+        // A failing listener does not break the box.
+    }
+}
+
+void SearchBox::Suggestion_Clicked(QListWidgetItem* entry)
+{
+    const QVariant item = ItemAt(_suggestions->row(entry));
+    SearchBox_SuggestionChosen(item);
+    // The chosen entry's text goes into the box first: that change must not undo the submission.
+    _textBox->setText(QTextDocumentFragment::fromHtml(entry->data(RichTextRole).toString()).toPlainText());
+    SB_QuerySubmitted(_textBox->text(), item);
+}
+
+bool SearchBox::TextBox_KeyPress(int key)
+{
+    switch (key) {
+    case Qt::Key_Down:
+        MoveHighlight(1);
+        return true;
+    case Qt::Key_Up:
+        MoveHighlight(-1);
+        return true;
+    case Qt::Key_Escape:
+        if (!IsSuggestionListOpen())
+            return false;
+        SetIsSuggestionListOpen(false);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void SearchBox::MoveHighlight(int step)
+{
+    if (_items.isEmpty())
+        return;
+    SetIsSuggestionListOpen(true);
+    const int count = static_cast<int>(_items.size());
+    int row = _suggestions->currentRow() + step;
+    row = row < 0 ? count - 1 : row % count;
+    _suggestions->setCurrentRow(row);
+    SearchBox_SuggestionChosen(ItemAt(row));
+}
+
+void SearchBox::PlaceSuggestionList()
+{
+    const int rows = std::min(VisibleRows, static_cast<int>(_items.size()));
+    int height = 2 * _suggestions->frameWidth();
+    for (int row = 0; row < rows; ++row)
+        height += _suggestions->sizeHintForRow(row);
+    _suggestions->setGeometry(
+        QRect(_textBox->mapToGlobal(QPoint(0, _textBox->height())), QSize(_textBox->width(), height)));
+}
+
+QVariant SearchBox::ItemAt(int row) const
+{
+    return row >= 0 && row < _items.size() ? _items.at(row) : QVariant();
+}
+
+bool SearchBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == _textBox) {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            // After the click that gave the focus has placed the cursor.
+            QTimer::singleShot(0, _textBox, &QLineEdit::selectAll);
+            break;
+        case QEvent::FocusOut:
+            SetIsSuggestionListOpen(false);
+            emit Unfocused();
+            break;
+        case QEvent::KeyPress:
+            if (TextBox_KeyPress(static_cast<QKeyEvent*>(event)->key()))
+                return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace Corvane

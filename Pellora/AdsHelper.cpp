@@ -1,0 +1,10 @@
+#include "AdsHelper.h"
+
+namespace Pellora {
+
+bool AdsHelper::ShowAd()
+{
+    return ShowAdOverride;
+}
+
+} // namespace Pellora
