@@ -576,7 +576,6 @@ void MainPage::MenuLV_SelectionChanged()
                                                      : Platform::PageType {};
         if (page.IsValid() && !(_mainFrame->SourcePageType() == page))
             _mainFrame->Navigate(page);
-        _oldIndex = index;
     } catch (...) {
     }
 }

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <qcoro/qcorotask.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -216,7 +217,6 @@ private:
     Platform::DispatcherTimer* _updatePanelTimer = nullptr;
     CorvaneApi::SessionStatus _curerntStatus = CorvaneApi::SessionStatus::Online;
     QColor _statusColor;
-    int _oldIndex = -1;
     quint64 _authGeneration = 0;
     quint64 _suggestionGeneration = 0;
     AdaptStates _adaptState = AdaptStates::Wide;

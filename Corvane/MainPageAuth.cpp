@@ -140,6 +140,7 @@ QCoro::Task<> MainPage::UpdateAuthData()
             co_return;
         Rearm(_setSessionTimer, seconds);
 
+        _whispersControl->ViewerLogin = User->Login;
         co_await _whispersControl->LoadData();
         if (overtaken())
             co_return;

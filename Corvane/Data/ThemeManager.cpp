@@ -3,6 +3,7 @@
 #include "AppResources.h"
 
 #include "ApplicationData.h"
+#include "Settings.h"
 
 #include <QApplication>
 #include <QBrush>
@@ -53,7 +54,7 @@ ThemeManager& ThemeManager::Events()
 
 Theme ThemeManager::CurrentTheme()
 {
-    const auto stored = Platform::ApplicationData::RoamingSettings().Lookup(ThemeKey);
+    const auto stored = Platform::ApplicationData::RoamingSettings().Lookup(Shared::Settings::ThemeKey);
     if (!stored)
         return defaultTheme();
     const QString* text = std::get_if<QString>(&*stored);
@@ -72,7 +73,7 @@ Theme ThemeManager::CurrentTheme()
 void ThemeManager::Store(const Theme& theme)
 {
     const QString text = QString::fromStdString(CorvaneApi::Json::Serialize(theme));
-    Platform::ApplicationData::RoamingSettings().Insert(ThemeKey, text);
+    Platform::ApplicationData::RoamingSettings().Insert(Shared::Settings::ThemeKey, text);
 }
 
 void ThemeManager::UpdateTheme(std::optional<ApplicationTheme> mainTheme, qint32 themeType, QString accentColor,

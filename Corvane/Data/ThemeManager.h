@@ -10,13 +10,12 @@
 
 namespace Corvane {
 
-// The stored theme in the roaming settings, and the live change of the accent colour. Nothing
-// is kept in memory: every read goes to the store.
+// The stored theme, JSON text under Settings::ThemeKey ("theme_settings") in the roaming
+// settings, and the live change of the accent colour. Nothing is kept in memory: every read
+// goes to the store.
 class ThemeManager : public QObject {
     Q_OBJECT
 public:
-    static inline const QString ThemeKey = QStringLiteral("theme_settings");
-
     static ThemeManager& Events();
 
     // The stored record. Without one, or when the stored text is not a theme record, the

@@ -50,6 +50,7 @@ NotificationUC::NotificationUC(QWidget* parent)
         ++_generation;
         _inited = false;
         _loading = false;
+        PR->hide();
         SetItems(nullptr);
     });
     connect(LV, &QListView::clicked, this, [this](const QModelIndex& index) { LV_ItemClick(index); });

@@ -42,17 +42,17 @@ class AppConstructorTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Platform::ApplicationData::RoamingSettings().Remove(Corvane::ThemeManager::ThemeKey);
+        Platform::ApplicationData::RoamingSettings().Remove(Corvane::Shared::Settings::ThemeKey);
         saved = QApplication::palette();
     }
     void TearDown() override
     {
-        Platform::ApplicationData::RoamingSettings().Remove(Corvane::ThemeManager::ThemeKey);
+        Platform::ApplicationData::RoamingSettings().Remove(Corvane::Shared::Settings::ThemeKey);
         QApplication::setPalette(saved);
     }
     static void storeTheme(const char* json)
     {
-        Platform::ApplicationData::RoamingSettings().Insert(Corvane::ThemeManager::ThemeKey, QString::fromUtf8(json));
+        Platform::ApplicationData::RoamingSettings().Insert(Corvane::Shared::Settings::ThemeKey, QString::fromUtf8(json));
     }
     static bool windowIsDark() { return QApplication::palette().color(QPalette::Window).lightness() < 128; }
 

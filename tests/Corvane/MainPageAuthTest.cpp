@@ -11,6 +11,8 @@
 
 #include <QAbstractAnimation>
 #include <QLabel>
+#include <QListWidget>
+#include <QTextDocumentFragment>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -52,11 +54,26 @@ TEST_F(MainPageAuthTest, SignedInShowsTheAccountTheSideListsAndTheFollowingMenu)
     EXPECT_EQ(MainPageBench::Rows(*page, "RecmdChannelLV"), QStringList { "Rec 0\nGo · 50" });
     EXPECT_EQ(MainPageBench::Rows(*page, "OnlineFriendsLV"), QStringList { "DELTA\nONLINE" })
         << "only friends who are online";
+    EXPECT_EQ(page->findChild<Corvane::WhisperUC*>(QStringLiteral("WhispersControl"))->ViewerLogin,
+        QStringLiteral("viewer"))
+        << "the whisper list knows whose threads it shows";
     EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("NotiUnreadText"))->text(), QStringLiteral("3"));
     EXPECT_TRUE(Shown(*page, "NotiUnreadCountBorder"));
     EXPECT_TRUE(Heartbeat(*page)->IsEnabled());
     EXPECT_EQ(Heartbeat(*page)->Interval(), std::chrono::seconds(30)) << "the interval the service asked for";
     EXPECT_GE(bench.Count(QStringLiteral("ChannelPage_SetSessionStatus")), 2);
+}
+
+TEST_F(MainPageAuthTest, ServiceTextShowsAsWritten)
+{
+    bench.AnswerSideLists(0, 0, { { "601", "<b>x</b>&amp;", "ONLINE" } });
+    auto page = bench.NewPage();
+    bench.LoadSignedIn(*page);
+    const auto* list = page->findChild<QListWidget*>(QStringLiteral("OnlineFriendsLV"));
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("<B>X</B>&AMP;\nONLINE"));
+    EXPECT_EQ(QTextDocumentFragment::fromHtml(list->item(0)->toolTip()).toPlainText(), QStringLiteral("<B>X</B>&AMP;"))
+        << "the tool tip shows the name, not its markup";
 }
 
 TEST_F(MainPageAuthTest, SignedOutShowsOnlyRecommendedChannels)

@@ -2,6 +2,7 @@
 #include "Data/ThemeManager.h"
 
 #include "ApplicationData.h"
+#include "Settings.h"
 
 #include <QApplication>
 #include <QBrush>
@@ -23,7 +24,7 @@ Platform::ApplicationDataContainer roaming()
 
 std::optional<QString> storedText()
 {
-    const auto value = roaming().Lookup(ThemeManager::ThemeKey);
+    const auto value = roaming().Lookup(Corvane::Shared::Settings::ThemeKey);
     if (!value || !std::holds_alternative<QString>(*value))
         return std::nullopt;
     return std::get<QString>(*value);
@@ -33,13 +34,13 @@ class ThemeManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        roaming().Remove(ThemeManager::ThemeKey);
+        roaming().Remove(Corvane::Shared::Settings::ThemeKey);
         palette = QApplication::palette();
         ThemeManager::ChangeAccent(QStringLiteral("#010203"));
     }
     void TearDown() override
     {
-        roaming().Remove(ThemeManager::ThemeKey);
+        roaming().Remove(Corvane::Shared::Settings::ThemeKey);
         QApplication::setPalette(palette);
     }
     static QColor accent() { return AppResources::Color(QStringLiteral("SystemAccentColor")).value_or(QColor()); }
@@ -54,7 +55,7 @@ TEST_F(ThemeManagerTest, WithoutAStoredThemeGivesTheDefaultAndStoresNothing)
     EXPECT_EQ(theme.AccentColor, QStringLiteral("#772ce8"));
     EXPECT_EQ(theme.ThemeType, 1);
     EXPECT_FALSE(theme.IsDefaultAccentColor);
-    EXPECT_FALSE(roaming().HasKey(ThemeManager::ThemeKey));
+    EXPECT_FALSE(roaming().HasKey(Corvane::Shared::Settings::ThemeKey));
 }
 
 TEST_F(ThemeManagerTest, StoredTextReadsAsARecordOrFallsBackToTheDefault)
@@ -79,14 +80,14 @@ TEST_F(ThemeManagerTest, StoredTextReadsAsARecordOrFallsBackToTheDefault)
         {R"(null)", ApplicationTheme::Dark, "#772ce8", 1, false},
     };
     for (const auto& c : cases) {
-        roaming().Insert(ThemeManager::ThemeKey, QString::fromUtf8(c.stored));
+        roaming().Insert(Corvane::Shared::Settings::ThemeKey, QString::fromUtf8(c.stored));
         const Theme theme = ThemeManager::CurrentTheme();
         EXPECT_EQ(theme.MainTheme, c.mainTheme) << c.stored;
         EXPECT_EQ(theme.AccentColor, QString::fromUtf8(c.accent)) << c.stored;
         EXPECT_EQ(theme.ThemeType, c.themeType) << c.stored;
         EXPECT_EQ(theme.IsDefaultAccentColor, c.isDefault) << c.stored;
     }
-    roaming().Insert(ThemeManager::ThemeKey, qint32(5));
+    roaming().Insert(Corvane::Shared::Settings::ThemeKey, qint32(5));
     EXPECT_EQ(ThemeManager::CurrentTheme().AccentColor, QStringLiteral("#772ce8")) << "a value of another kind";
 }
 

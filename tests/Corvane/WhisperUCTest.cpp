@@ -217,7 +217,10 @@ TEST_P(MarkAllTest, MarkAllClearsEveryCountOnceTheServiceAgrees)
     panel.MarkReadBtn->click();
     ASSERT_TRUE(WaitUntil([&] { return !bench.Operations(MarkAllOperation).isEmpty(); }, 5000));
     WaitUntil([&] { return !totals.isEmpty(); }, accepted ? 5000 : 200);
-    EXPECT_EQ(totals, accepted ? QList<qint64>{0} : QList<qint64>{});
+    if (accepted)
+        EXPECT_EQ(totals, QList<qint64>{0});
+    else
+        EXPECT_TRUE(totals.isEmpty());
     EXPECT_EQ(Row(0)->Data->UnreadMessagesCount, accepted ? 0 : 2);
     EXPECT_EQ(Row(1)->Data->UnreadMessagesCount, accepted ? 0 : 3);
 }
