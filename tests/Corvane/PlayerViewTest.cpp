@@ -86,6 +86,7 @@ protected:
         bench.gql.AnswerFixture(QStringLiteral("followsAndSubscriptions"));
         bench.gql.AnswerFixture(QStringLiteral("FollowButton_FollowUser"));
         PlayerView::PlayerState = PlayerVisibilityStates::Closed;
+        MainPage::User.reset(); // signed out until a test signs in
         page = bench.NewPage();
         frame = MainPage::MFrame;
     }
