@@ -149,7 +149,8 @@ TEST_F(MainPageAuthTest, ANewSignInMakesOneConnectionAndOneHeartbeat)
 
     EXPECT_EQ(bench.pubsub.Socket.ConnectionCount(), 2);
     EXPECT_EQ(bench.pubsub.Socket.OpenConnectionCount(), 1);
-    EXPECT_EQ(page->findChildren<Platform::DispatcherTimer*>().size(), 2) << "the heartbeat and the side-list refresh";
+    EXPECT_EQ(page->findChildren<Platform::DispatcherTimer*>(QString(), Qt::FindDirectChildrenOnly).size(), 2)
+        << "the heartbeat and the side-list refresh";
 
     const int sent = bench.Count(QStringLiteral("ChannelPage_SetSessionStatus"));
     emit Heartbeat(*page)->Tick();

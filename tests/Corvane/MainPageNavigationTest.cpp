@@ -175,13 +175,10 @@ TEST_F(MainPageNavigationTest, ThePlayerFollowsThePlayerPage)
     frame->Navigate(ShellPages::Discover);
     const QRect content = MainPage::Player->parentWidget()->rect();
     const QRect mini = MainPage::Player->geometry();
-    EXPECT_LT(mini.width(), content.width() / 2 + 1);
-    EXPECT_TRUE(content.contains(mini));
-    EXPECT_GT(mini.left(), content.center().x()) << "in the bottom-right corner";
-    EXPECT_GT(mini.top(), content.center().y());
+    EXPECT_EQ(mini, QRect(12, content.height() - 180 - 12, 320, 180)) << "in the bottom-left corner";
 
-    page->resize(page->width() + 200, page->height());
-    ASSERT_TRUE(WaitUntil([&] { return MainPage::Player->geometry().right() > mini.right() + 100; }, 2000))
+    page->resize(page->width(), page->height() + 200);
+    ASSERT_TRUE(WaitUntil([&] { return MainPage::Player->geometry().top() > mini.top() + 100; }, 2000))
         << "the mini player follows the window";
 }
 

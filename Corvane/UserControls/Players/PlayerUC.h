@@ -1,25 +1,122 @@
 #pragma once
 
+#include "GplData/Models/ManifestInfo.h"
+#include "GplData/Models/StreamNode.h"
+#include "GplData/Models/VideoNode.h"
+#include "StreamSource.h"
+#include "napis/Models/ChannelToken.h"
+
+#include <QList>
+#include <QString>
 #include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QToolButton;
+
+namespace Platform {
+class DispatcherTimer;
+class DisplayRequest;
+class MediaPlayer;
+class MediaPlayerElement;
+class SystemMediaControls;
+} // namespace Platform
 
 namespace Corvane {
 
+class CustomPlaybackControls;
+
 // The application's single player control. It floats over the main page's content frame: the
 // player page lays it out over its own player area, and elsewhere it shrinks into the mini
-// player. It carries the main window's full-window mode and tells when the window enters or
-// leaves its compact overlay (picture-in-picture); playback joins it with the media element.
+// player. It plays a channel's live stream or a recorded video in the variant the quality
+// setting picks, keeps the screen on while playing, shows what plays in the desktop's media
+// controls, counts the seconds of actual playback and keeps the resume positions of videos.
 class PlayerUC : public QWidget {
     Q_OBJECT
 public:
+    using StreamNode = CorvaneApi::GplData::Models::StreamNode;
+    using VideoNode = CorvaneApi::GplData::Models::VideoNode;
+
     explicit PlayerUC(QWidget* parent = nullptr);
+    ~PlayerUC() override;
+
+    // Loads and starts a channel's live stream (by its broadcaster's login) or a recorded video;
+    // `channel` titles the mini player. What played before stops at once. A later load wins
+    // over an earlier one still on its way, whichever finishes first. Service failures
+    // propagate.
+    QCoro::Task<> Load(std::shared_ptr<StreamNode> stream, QString channel);
+    QCoro::Task<> Load(std::shared_ptr<VideoNode> video, QString channel);
+
+    // Plays the variant the quality setting picks and fills the quality list with `urls`.
+    QCoro::Task<> Play(QList<CorvaneApi::StreamSource> urls);
+    // Plays one variant (a pick of the quality list); the quality setting is not written.
+    QCoro::Task<> PlayVariant(CorvaneApi::StreamSource variant);
+
+    // The mini player's title.
+    void UpdateInfo(const QString& title);
+    // Show or hide the mini player's overlay (title strip, maximize and close buttons).
+    void Minimize();
+    void Maximize();
 
     // The media element's full-window mode: the application's main window fills the screen.
     bool IsFullWindow() const;
     void SetIsFullWindow(bool value);
 
+    bool IsPopUp() const;
+    void SetIsPopUp(bool popUp);
+    const std::optional<CorvaneApi::GplData::Models::ManifestInfo>& ManifestInfo() const { return _manifestInfo; }
+    const std::optional<CorvaneApi::napis::Models::ChannelToken>& ChannelToken() const { return _ctoken; }
+    const std::shared_ptr<StreamNode>& Stream() const { return _stream; }
+    const std::shared_ptr<VideoNode>& Video() const { return _video; }
+    CustomPlaybackControls* PlaybackControls() const { return _customTC; }
+    Platform::MediaPlayer* MediaPlayer() const { return _mediaPlayer; }
+    Platform::MediaPlayerElement* MediaPlayerElement() const { return _playerElement; }
+    // The seconds of playback counted since the last load or sign-in change.
+    int SecondsWatched() const { return _secondsWatched; }
+    // Whether the player keeps the screen on now.
+    bool HoldsDisplayRequest() const { return _displayHeld; }
+
 signals:
+    // Every full minute of playback: the minutes counted so far.
+    void MinutesWatched(int minutes);
     // The main window entered (true) or left (false) its compact overlay.
     void PiPModeChanged(bool on);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWidget* BuildMiniOverlay();
+    quint64 StartLoad(const QString& channel);
+    QCoro::Task<> PlaySource(quint64 generation, CorvaneApi::StreamSource chosen);
+    void ApplyDisplayRequest();
+    void LogWatchTimer_Tick();
+    void PlaybackSession_PositionChanged();
+    QCoro::Task<> MediaPlayer_MediaOpened();
+    QCoro::Task<> MaximizeBtn_Click();
+    void CloseBtn_Click();
+
+    int _secondsWatched = 0;
+    std::shared_ptr<StreamNode> _stream;
+    std::optional<CorvaneApi::napis::Models::ChannelToken> _ctoken;
+    std::shared_ptr<VideoNode> _video;
+    std::optional<CorvaneApi::GplData::Models::ManifestInfo> _manifestInfo;
+    // Bumped by every load and quality pick: an older one that comes back later stops.
+    quint64 _generation = 0;
+    bool _displayHeld = false;
+    qint64 _lastResumeSecond = -1;
+
+    Platform::MediaPlayer* _mediaPlayer = nullptr;
+    Platform::MediaPlayerElement* _playerElement = nullptr;
+    CustomPlaybackControls* _customTC = nullptr;
+    Platform::DispatcherTimer* _logWatchTimer = nullptr;
+    Platform::DisplayRequest* _displayRequest = nullptr;
+    Platform::SystemMediaControls* _systemControls = nullptr;
+    QWidget* _minimizeGrid = nullptr;
+    QLabel* _titleTB = nullptr;
 };
 
 } // namespace Corvane

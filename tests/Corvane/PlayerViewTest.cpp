@@ -1,0 +1,340 @@
+#include "MainPageBench.h"
+
+#include "Config/AppConfig.h"
+#include "Data/Global.h"
+#include "FakeHlsService.h"
+#include "Frame.h"
+#include "Helpers/RefreshHelper.h"
+#include "MediaPlayer.h"
+#include "TestEnvironment.h"
+#include "UserControls/Players/PlayerUC.h"
+#include "Views/PlayerView.h"
+#include "Views/ShellPages.h"
+#include "WaitUntil.h"
+#include "WidgetInput.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Corvane::MainPage;
+using Corvane::PlayerView;
+using Corvane::PlayerViewParameter;
+using Corvane::PlayerVisibilityStates;
+using CorvaneFakes::WaitUntil;
+using json = nlohmann::ordered_json;
+
+struct Channel {
+    std::string login;
+    std::string id;
+    std::string streamId; // empty: offline
+};
+
+const QList<Channel> Channels {
+    { "rivenstone", "1001", "40211" },
+    { "second", "2002", "50311" },
+    { "offline", "3003", "" },
+    { "broken", "4004", "60411" },
+};
+
+json ChannelReply(const Channel& channel)
+{
+    json stream = nullptr;
+    if (!channel.streamId.empty())
+        stream = { { "id", channel.streamId }, { "title", "Live from " + channel.login }, { "viewersCount", 321 },
+            { "type", "live" },
+            { "game", { { "id", "504461" }, { "name", "Celeste" }, { "displayName", "Celeste" }, { "__typename", "Game" } } },
+            { "__typename", "Stream" } };
+    return { { "data",
+        { { "user",
+            { { "id", channel.id }, { "login", channel.login }, { "displayName", channel.login + " TV" },
+                { "medProfileImageUrl", "https://img.example/" + channel.login + ".png" },
+                { "profileViewCount", 900 }, { "roles", { { "isPartner", true } } }, { "stream", stream },
+                { "hosting", nullptr }, { "__typename", "User" } } } } } };
+}
+
+class PlayerViewTest : public ::testing::Test {
+protected:
+    PlayerViewTest()
+    {
+        Platform::MediaPlayer::SetDefaultOutputs({ QStringLiteral("null"), QStringLiteral("null"), QStringLiteral("no") });
+        json config = bench.gql.ConfigPatch();
+        config.merge_patch(bench.pubsub.Config());
+        config.merge_patch(hls.ConfigPatch());
+        config.merge_patch({ { "service", { { "staticRoot", bench.gql.Server().BaseUrl().toString().toStdString() } } } });
+        Corvane::Shared::AppConfig::Override(config);
+        const std::string collector = bench.gql.Server().BaseUrl().toString().toStdString() + "/spade";
+        bench.gql.Server().Route("GET", QStringLiteral("/config/settings.mobile.ios.json"),
+            [collector](const auto&) { return CorvaneFakes::FakeResponse::Json(QByteArray::fromStdString(json { { "spade_url", collector } }.dump())); });
+        bench.gql.Router().On(QStringLiteral("ChannelRoot_Channel"), [this](const json& request) {
+            const std::string login = request.at("variables").at("currentChannelLogin").get<std::string>();
+            if (login == brokenLogin)
+                return json { { "errors", { { { "message", "service unavailable" } } } } };
+            for (const Channel& channel : Channels)
+                if (channel.login == login)
+                    return ChannelReply(channel);
+            return json { { "data", { { "user", nullptr } } } };
+        });
+        bench.gql.AnswerFixture(QStringLiteral("Drops_ChannelDrops_User"));
+        bench.gql.AnswerFixture(QStringLiteral("ChannelPanels"));
+        bench.gql.AnswerFixture(QStringLiteral("ChannelRoot_Video"));
+        bench.gql.AnswerFixture(QStringLiteral("followsAndSubscriptions"));
+        bench.gql.AnswerFixture(QStringLiteral("FollowButton_FollowUser"));
+        PlayerView::PlayerState = PlayerVisibilityStates::Closed;
+        MainPage::User.reset(); // signed out until a test signs in
+        page = bench.NewPage();
+        frame = MainPage::MFrame;
+    }
+
+    ~PlayerViewTest() override
+    {
+        PlayerView::PlayerState = PlayerVisibilityStates::Closed;
+        MainPage::User.reset();
+        Corvane::Global::UpdatePCTheaterMode(false);
+    }
+
+    // Opens the page with no channel, so loads can be run one by one.
+    PlayerView& Page()
+    {
+        if (!frame->SourcePageType().Is<PlayerView>())
+            frame->Navigate<PlayerView>();
+        return *PlayerView::Self;
+    }
+
+    void Load(const QString& login, bool live = true, std::optional<QString> video = std::nullopt)
+    {
+        CorvaneTest::Run(Page().LoadData(QVariant::fromValue(PlayerViewParameter { login, live, video }), false));
+    }
+
+    QStringList Listened() const
+    {
+        QStringList topics;
+        for (const auto& topic : bench.pubsub.Listened(0))
+            topics << topic.topic;
+        return topics;
+    }
+
+    QString Text(const QString& name) { return Page().findChild<QLabel*>(name)->text(); }
+
+    // The page handles a frame in a turn of its own.
+    void Push(const QString& topic, const json& message)
+    {
+        bench.pubsub.PushMessage(topic, QString::fromStdString(message.dump()), 0);
+        WaitUntil([] { return false; }, 300);
+    }
+
+    MainPageBench bench;
+    CorvaneFakes::FakeHlsService hls;
+    std::string brokenLogin;
+    std::unique_ptr<MainPage> page;
+    Platform::Frame* frame = nullptr;
+};
+
+const QStringList RivenTopics { QStringLiteral("video-playback-by-id.1001"),
+    QStringLiteral("community-points-channel-v1.1001"), QStringLiteral("broadcast-settings-update.1001") };
+
+TEST_F(PlayerViewTest, ALiveChannelPlaysAndListensToItsTopics)
+{
+    frame->Navigate<PlayerView>(QVariant::fromValue(PlayerViewParameter { "rivenstone", true, std::nullopt }));
+    ASSERT_TRUE(WaitUntil([&] { return MainPage::Player->Stream() != nullptr; }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return Listened() == RivenTopics; }, 5000)) << Listened().join(u' ').toStdString();
+    PlayerView& view = Page();
+    EXPECT_EQ(MainPage::Player->Stream()->Id, QStringLiteral("40211"));
+    EXPECT_EQ(MainPage::Player->Stream()->Broadcaster->Login, QStringLiteral("rivenstone"));
+    EXPECT_EQ(Text(QStringLiteral("TitleTB")), QStringLiteral("Live from rivenstone"));
+    EXPECT_TRUE(view.findChild<QLabel*>(QStringLiteral("DropTB"))->isVisibleTo(&view)) << "the stream has drops";
+    ASSERT_TRUE(MainPage::CurrentActivity.has_value());
+    EXPECT_EQ(MainPage::CurrentActivity->Type, QStringLiteral("WATCHING"));
+    EXPECT_EQ(MainPage::CurrentActivity->UserID, QStringLiteral("1001"));
+
+    const auto playing = MainPage::Player->MediaPlayer()->Source();
+    Load(QStringLiteral("rivenstone"));
+    EXPECT_EQ(MainPage::Player->MediaPlayer()->Source(), playing) << "the same stream plays on";
+    Corvane::RefreshHelper::RequestRefresh(nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return MainPage::Player->MediaPlayer()->Source() != playing; }, 10000))
+        << "the refresh reloads it";
+}
+
+TEST_F(PlayerViewTest, OnlyTheShownChannelsTopicsUpdateThePage)
+{
+    Load(QStringLiteral("rivenstone"));
+    ASSERT_TRUE(WaitUntil([&] { return Listened() == RivenTopics; }, 5000));
+
+    Push(QStringLiteral("video-playback-by-id.1001"), { { "type", "viewcount" }, { "server_time", 1.5 }, { "viewers", 777 } });
+    EXPECT_EQ(Page().Stream()->ViewersCount, 777);
+    EXPECT_TRUE(Text(QStringLiteral("ViewersTB")).contains(QStringLiteral("777")));
+    Push(QStringLiteral("video-playback-by-id.1002"), { { "type", "viewcount" }, { "viewers", 5 } });
+    Push(QStringLiteral("video-playback-by-id"), { { "type", "viewcount" }, { "viewers", 6 } });
+    Push(QStringLiteral("video-playback-by-id.1001"), { { "type", "stream-up" }, { "server_time", 2.0 } });
+    EXPECT_EQ(Page().Stream()->ViewersCount, 777) << "other ids, a bare name and events without a count change nothing";
+
+    Push(QStringLiteral("broadcast-settings-update.1002"), { { "status", "Wrong" }, { "game", "Wrong" } });
+    EXPECT_EQ(Text(QStringLiteral("TitleTB")), QStringLiteral("Live from rivenstone"));
+    Push(QStringLiteral("broadcast-settings-update.1001"), { { "channel_id", 1001 }, { "game", "Chess" }, { "game_id", 743 } });
+    EXPECT_EQ(Text(QStringLiteral("TitleTB")), QStringLiteral("Live from rivenstone")) << "no status: the title stays";
+    EXPECT_EQ(Text(QStringLiteral("GameTB")), QStringLiteral("Chess"));
+    const auto& game = Page().Channel()->Stream->Game;
+    EXPECT_EQ(game->Id, QStringLiteral("743"));
+    EXPECT_TRUE(game->BoxArtUrl.endsWith(QStringLiteral("/ttv-boxart/Chess-85x113.jpg"))) << game->BoxArtUrl.toStdString();
+    Push(QStringLiteral("broadcast-settings-update.1001"), { { "status", "New title" } });
+    EXPECT_EQ(Text(QStringLiteral("TitleTB")), QStringLiteral("New title"));
+
+    Load(QStringLiteral("second"));
+    const QStringList secondTopics { QStringLiteral("video-playback-by-id.2002"),
+        QStringLiteral("community-points-channel-v1.2002"), QStringLiteral("broadcast-settings-update.2002") };
+    ASSERT_TRUE(WaitUntil([&] { return Listened() == secondTopics; }, 5000)) << "the old channel's topics are left";
+    Push(QStringLiteral("video-playback-by-id.1001"), { { "type", "viewcount" }, { "viewers", 11 } });
+    EXPECT_EQ(Page().Stream()->ViewersCount, 321) << "a frame of the channel left changes nothing";
+    Push(QStringLiteral("video-playback-by-id.2002"), { { "type", "viewcount" }, { "viewers", 12 } });
+    EXPECT_EQ(Page().Stream()->ViewersCount, 12);
+}
+
+TEST_F(PlayerViewTest, TheViewersChannelPointsAndFollow)
+{
+    MainPageBench::SignIn();
+    CorvaneApi::napis::Models::User user;
+    user.Id = QStringLiteral("12345");
+    MainPage::User = user;
+    Load(QStringLiteral("rivenstone"));
+    ASSERT_TRUE(WaitUntil([&] { return Listened().contains(QStringLiteral("community-points-user-v1.12345")); }, 5000));
+    auto* follow = Page().findChild<QToolButton*>(QStringLiteral("FollowBtn"));
+    EXPECT_TRUE(follow->isVisibleTo(&Page()));
+    EXPECT_TRUE(follow->isChecked()) << "the viewer follows the channel";
+
+    QList<QPair<qint64, qint64>> points;
+    int claims = 0;
+    QObject::connect(&Page(), &PlayerView::PointsEarned, [&](qint64 balance, qint64 gain) { points << qMakePair(balance, gain); });
+    QObject::connect(&Page(), &PlayerView::ClaimAvailable, [&](const auto&) { ++claims; });
+    const auto earned = [](const std::string& channel) {
+        return json { { "type", "points-earned" },
+            { "data", { { "channel_id", channel }, { "point_gain", { { "total_points", 10 } } }, { "balance", { { "balance", 500 } } } } } };
+    };
+    Push(QStringLiteral("community-points-user-v1.12345"), earned("2002"));
+    Push(QStringLiteral("community-points-user-v1.99999"), earned("1001"));
+    EXPECT_TRUE(points.isEmpty()) << "another channel's points, another user's topic";
+    Push(QStringLiteral("community-points-user-v1.12345"), earned("1001"));
+    EXPECT_EQ(points, (QList<QPair<qint64, qint64>> { { 500, 10 } }));
+    Push(QStringLiteral("community-points-user-v1.12345"),
+        { { "type", "claim-available" }, { "data", { { "claim", { { "id", "c-1" }, { "channel_id", "1001" } } } } } });
+    EXPECT_EQ(claims, 1);
+
+    follow->click();
+    follow->click();
+    ASSERT_TRUE(WaitUntil([&] { return bench.Count(QStringLiteral("FollowButton_FollowUser")) == 1; }, 5000));
+    const auto operations = bench.gql.Router().Operations();
+    const auto followed = std::find_if(operations.begin(), operations.end(), [](const json& o) {
+        return CorvaneFakes::GraphQlRouter::OperationNameOf(o) == QStringLiteral("FollowButton_FollowUser");
+    });
+    EXPECT_EQ(followed->at("variables").at("input").at("targetID"), "1001");
+}
+
+TEST_F(PlayerViewTest, AFailedLoadLeavesThePageAbleToLoadAgain)
+{
+    brokenLogin = "broken";
+    Load(QStringLiteral("broken"));
+    EXPECT_EQ(Page().Channel(), nullptr);
+    brokenLogin.clear();
+    Load(QStringLiteral("broken"));
+    ASSERT_NE(Page().Channel(), nullptr) << "the same login loads the channel again";
+    EXPECT_EQ(Page().Channel()->Login, QStringLiteral("broken"));
+    EXPECT_TRUE(WaitUntil([&] { return MainPage::Player->Stream() && MainPage::Player->Stream()->Id == "60411"; }, 10000));
+}
+
+TEST_F(PlayerViewTest, AnEarlierLoadThatEndsLaterChangesNothing)
+{
+    int collectorAsks = 0;
+    const std::string collector = bench.gql.Server().BaseUrl().toString().toStdString() + "/spade";
+    bench.gql.Server().Route("GET", QStringLiteral("/config/settings.mobile.ios.json"), [&collectorAsks, collector](const auto&) {
+        auto answer = CorvaneFakes::FakeResponse::Json(QByteArray::fromStdString(json { { "spade_url", collector } }.dump()));
+        return ++collectorAsks == 1 ? answer.Held() : answer;
+    });
+    Page();
+    auto slow = Page().LoadData(QVariant::fromValue(PlayerViewParameter { "rivenstone", true, std::nullopt }), false);
+    ASSERT_TRUE(WaitUntil([&] { return bench.gql.Server().HeldCount() == 1; }, 5000));
+    Load(QStringLiteral("second"));
+    bench.gql.Server().ReleaseHeld();
+    CorvaneTest::Run(std::move(slow));
+
+    EXPECT_EQ(Page().Channel()->Login, QStringLiteral("second"));
+    EXPECT_EQ(Page().Stream()->Id, QStringLiteral("50311"));
+    EXPECT_EQ(Text(QStringLiteral("TitleTB")), QStringLiteral("Live from second"));
+    ASSERT_TRUE(WaitUntil([&] { return MainPage::Player->Stream() != nullptr; }, 5000));
+    EXPECT_EQ(MainPage::Player->Stream()->Id, QStringLiteral("50311"));
+    EXPECT_FALSE(Listened().contains(QStringLiteral("video-playback-by-id.1001")));
+}
+
+TEST_F(PlayerViewTest, LeavingThePageShrinksThePlayerIntoTheMiniPlayer)
+{
+    ASSERT_TRUE(WidgetInput::ShowActive(page.get()));
+    frame->Navigate<PlayerView>(QVariant::fromValue(PlayerViewParameter { "rivenstone", true, std::nullopt }));
+    ASSERT_TRUE(WaitUntil([&] { return MainPage::Player->Stream() != nullptr; }, 10000));
+    auto* player = MainPage::Player.data();
+    auto* miniGrid = player->findChild<QWidget*>(QStringLiteral("MinimizeGrid"));
+    auto* placeholder = Page().findChild<QWidget*>(QStringLiteral("PlayerPlaceholder"));
+    EXPECT_EQ(player->geometry(), QRect(placeholder->mapTo(player->parentWidget(), QPoint()), placeholder->size()));
+    EXPECT_FALSE(miniGrid->isVisible());
+
+    Corvane::Global::UpdatePCTheaterMode(true);
+    auto* theater = Page().findChild<QToolButton*>(QStringLiteral("TheaterModetBtn"));
+    theater->setChecked(true);
+    frame->Navigate(Corvane::ShellPages::Discover);
+    EXPECT_EQ(PlayerView::PlayerState, PlayerVisibilityStates::Minmized);
+    EXPECT_FALSE(Corvane::Global::TheaterMode) << "leaving ends the desktop theater mode";
+    EXPECT_FALSE(theater->isChecked());
+    const int frameHeight = player->parentWidget()->height();
+    EXPECT_EQ(player->geometry(), QRect(12, frameHeight - 180 - 12, 320, 180));
+    EXPECT_TRUE(miniGrid->isVisible());
+    EXPECT_EQ(miniGrid->findChild<QLabel*>(QStringLiteral("TitleTB"))->text(), QStringLiteral("rivenstone"));
+
+    player->findChild<QToolButton*>(QStringLiteral("MaximizeBtn"))->click();
+    ASSERT_TRUE(WaitUntil([&] { return frame->SourcePageType().Is<PlayerView>(); }, 2000));
+    EXPECT_EQ(PlayerView::PlayerState, PlayerVisibilityStates::Maximized);
+    EXPECT_FALSE(miniGrid->isVisible());
+    EXPECT_EQ(MainPage::Player->Stream()->Id, QStringLiteral("40211")) << "the same stream plays on";
+
+    frame->Navigate(Corvane::ShellPages::Discover);
+    player->findChild<QToolButton*>(QStringLiteral("CloseBtn"))->click();
+    EXPECT_EQ(PlayerView::PlayerState, PlayerVisibilityStates::Closed);
+    EXPECT_FALSE(player->isVisible());
+    EXPECT_EQ(player->MediaPlayer()->Source(), nullptr);
+    EXPECT_FALSE(MainPage::CurrentActivity.has_value());
+    page->resize(page->width() + 100, page->height() + 100);
+    WaitUntil([] { return false; }, 200);
+    EXPECT_EQ(PlayerView::PlayerState, PlayerVisibilityStates::Closed) << "a closed player stays closed";
+    EXPECT_FALSE(player->isVisible());
+}
+
+TEST_F(PlayerViewTest, AnOfflineChannelLeavesThePlayerPlaying)
+{
+    Load(QStringLiteral("rivenstone"));
+    ASSERT_TRUE(WaitUntil([&] { return MainPage::Player->Stream() != nullptr; }, 10000));
+    Load(QStringLiteral("offline"));
+    EXPECT_EQ(Page().Channel()->Login, QStringLiteral("offline"));
+    EXPECT_EQ(MainPage::Player->Stream()->Id, QStringLiteral("40211"));
+    EXPECT_NE(MainPage::Player->MediaPlayer()->Source(), nullptr);
+}
+
+TEST_F(PlayerViewTest, ARecordedVideoPlaysAndSharesItsLink)
+{
+    Load(QStringLiteral("rivenstone"));
+    EXPECT_EQ(Page().ShareLink(), QStringLiteral("https://www.twitch.tv/rivenstone"));
+    Page().findChild<QToolButton*>(QStringLiteral("ShareBtn"))->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("https://www.twitch.tv/rivenstone"));
+
+    Load(QStringLiteral("rivenstone"), false, QStringLiteral("1876543210"));
+    ASSERT_TRUE(WaitUntil([&] { return MainPage::Player->Video() != nullptr; }, 10000));
+    EXPECT_EQ(MainPage::Player->Video()->Id, QStringLiteral("1876543210"));
+    EXPECT_EQ(Page().Stream(), nullptr);
+    EXPECT_EQ(Text(QStringLiteral("TitleTB")), QStringLiteral("Any% PB 27:41"));
+    EXPECT_EQ(Page().ShareLink(), QStringLiteral("https://www.twitch.tv/videos/1876543210"));
+
+    Load(QStringLiteral("rivenstone"), false, std::nullopt);
+    EXPECT_EQ(Page().Video(), nullptr) << "a video request without an id stops after clearing";
+}
+
+} // namespace
