@@ -1,5 +1,7 @@
 #include "Helpers/MessageParser.h"
 
+#include "ViewModels/ChatTime.h"
+
 #include "Data/SingleIndexChatEmoticon.h"
 #include "GqlEmotes.h"
 #include "Helpers/ColorHelpers.h"
@@ -345,9 +347,7 @@ void UpdateDescriptionWithLinks(const QString& value, QString& paragraph, const 
 
 QString TimeStampText(std::chrono::milliseconds time)
 {
-    // A span longer than a day shows its hours within the day, as a time of day would.
-    const qint64 ms = std::llabs(time.count());
-    return QString::asprintf("%02lld:%02lld ", (ms / 3'600'000) % 24, (ms / 60'000) % 60);
+    return ChatTime(time) + QLatin1Char(' ');
 }
 
 QString XmlEncode(QStringView text)
