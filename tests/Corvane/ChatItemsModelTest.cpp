@@ -1,6 +1,5 @@
 #include "Data/ChatItemsModel.h"
 
-#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +9,21 @@ namespace {
 
 using namespace Corvane;
 using namespace std::chrono_literals;
+
+// The (first, last) rows of each change of one kind.
+struct Changes {
+    QList<std::pair<int, int>> Rows;
+    int Resets = 0;
+};
+
+void Watch(ChatItemsModel& model, Changes& inserted, Changes& removed)
+{
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted, &model,
+                     [&inserted](const QModelIndex&, int first, int last) { inserted.Rows.append({ first, last }); });
+    QObject::connect(&model, &QAbstractItemModel::rowsRemoved, &model,
+                     [&removed](const QModelIndex&, int first, int last) { removed.Rows.append({ first, last }); });
+    QObject::connect(&model, &QAbstractItemModel::modelReset, &model, [&removed] { ++removed.Resets; });
+}
 
 ChatItem Line(const QString& id)
 {
@@ -29,17 +43,14 @@ QString IdAt(const ChatItemsModel& model, int row)
 TEST(ChatItemsModelTest, EachBatchIsOneInsertAndOneRemove)
 {
     ChatItemsModel model;
-    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
-    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    Changes inserted, removed;
+    Watch(model, inserted, removed);
 
     model.Append({ Line("a"), QStringLiteral("Welcome!"), Line("b") });
     model.RemoveFirst(2);
 
-    ASSERT_EQ(inserted.count(), 1);
-    EXPECT_EQ(inserted[0][1].toInt(), 0);
-    EXPECT_EQ(inserted[0][2].toInt(), 2);
-    ASSERT_EQ(removed.count(), 1);
-    EXPECT_EQ(removed[0][2].toInt(), 1);
+    EXPECT_EQ(inserted.Rows, (QList<std::pair<int, int>>{ { 0, 2 } }));
+    EXPECT_EQ(removed.Rows, (QList<std::pair<int, int>>{ { 0, 1 } }));
     ASSERT_EQ(model.Count(), 1);
     EXPECT_EQ(IdAt(model, 0), "b");
 }
@@ -47,19 +58,22 @@ TEST(ChatItemsModelTest, EachBatchIsOneInsertAndOneRemove)
 TEST(ChatItemsModelTest, EmptyAndOversizedChangesAreSafe)
 {
     ChatItemsModel model;
-    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
-    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
-    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    Changes inserted, removed;
+    Watch(model, inserted, removed);
 
     model.Append({});
     model.RemoveFirst(3);
     model.Clear();
-    EXPECT_EQ(inserted.count() + removed.count() + reset.count(), 0) << "nothing changed, nothing announced";
+    EXPECT_TRUE(inserted.Rows.isEmpty() && removed.Rows.isEmpty() && removed.Resets == 0)
+        << "nothing changed, nothing announced";
 
     model.Append({ Line("a"), Line("b") });
     model.RemoveFirst(5);
     EXPECT_EQ(model.Count(), 0);
-    EXPECT_EQ(removed.count(), 1);
+    EXPECT_EQ(removed.Rows, (QList<std::pair<int, int>>{ { 0, 1 } }));
+    model.Append({ Line("c") });
+    model.Clear();
+    EXPECT_EQ(removed.Resets, 1);
     EXPECT_FALSE(model.data(model.index(0), ChatItemsModel::ItemRole).isValid());
 }
 
@@ -83,10 +97,10 @@ TEST(ChatItemsModelTest, TextsShowThemselvesAndLinesGiveTheirTime)
 TEST(ChatItemsModelTest, DeletionIsAnnouncedUnderItsName)
 {
     ChatMessageVM line(std::make_shared<CorvaneApi::Data::ChatMessage>());
-    QSignalSpy changed(&line, &ItemVM::PropertyChanged);
+    QStringList changed;
+    QObject::connect(&line, &ItemVM::PropertyChanged, &line, [&changed](const QString& name) { changed.append(name); });
     line.SetIsDeletedMsg(true);
-    ASSERT_EQ(changed.count(), 1);
-    EXPECT_EQ(changed[0][0].toString(), "IsDeletedMsg");
+    EXPECT_EQ(changed, QStringList{ "IsDeletedMsg" });
     EXPECT_TRUE(line.IsDeletedMsg());
 }
 
