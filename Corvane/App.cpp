@@ -163,27 +163,15 @@ QCoro::Task<> App::InitSettings()
 
 QCoro::Task<> App::OnLaunched(Platform::ActivatedEventArgs e)
 {
-    QPointer<App> self = this;
-    try {
-        PrepareWindow();
-        co_await InitSettings();
-        if (!self)
-            co_return;
-        co_await CorvaneApi::napis::Authentications::ValidateToken(
-            Shared::ApiHelpers::ClientID().value_or(QString()));
-        if (!self)
-            co_return;
-        Platform::Frame* frame = EnsureRootFrame();
-        if (!frame->Content())
-            frame->Navigate<MainPage>(QVariant(ChannelLoginArgument(e.Argument)));
-        ActivateWindow();
-        co_await Platform::Store::RegisterNotificationChannelAsync();
-    } catch (...) {
-        reportFailure("launch", std::current_exception());
-    }
+    return Start(std::move(e), true);
 }
 
 QCoro::Task<> App::OnActivated(Platform::ActivatedEventArgs args)
+{
+    return Start(std::move(args), false);
+}
+
+QCoro::Task<> App::Start(Platform::ActivatedEventArgs args, bool launched)
 {
     QPointer<App> self = this;
     try {
@@ -191,32 +179,52 @@ QCoro::Task<> App::OnActivated(Platform::ActivatedEventArgs args)
         co_await InitSettings();
         if (!self)
             co_return;
+        if (launched) {
+            co_await CorvaneApi::napis::Authentications::ValidateToken(
+                Shared::ApiHelpers::ClientID().value_or(QString()));
+            if (!self)
+                co_return;
+        }
         Platform::Frame* frame = EnsureRootFrame();
-        switch (args.Kind) {
-        case Platform::ActivationKind::Protocol:
-            CorvaneApi::AuthHelper::NotifyAuthData(args.Argument);
-            break;
-        case Platform::ActivationKind::ToastNotification: {
-            const QString login = ChannelLoginArgument(args.Argument);
-            if (login.isEmpty())
-                break;
-            if (!frame->Content()) {
-                frame->Navigate<MainPage>(QVariant(login));
-            } else if (MainPage::MFrame) {
-                PlayerViewParameter parameter;
-                parameter.Login = login;
-                parameter.IsLive = true;
-                MainPage::MFrame->Navigate<PlayerView>(QVariant::fromValue(parameter));
-            }
-            break;
-        }
-        default:
-            break;
-        }
+        if (launched)
+            ShowLaunch(frame, args);
+        else
+            ShowActivation(frame, args);
         ActivateWindow();
         co_await Platform::Store::RegisterNotificationChannelAsync();
     } catch (...) {
-        reportFailure("activation", std::current_exception());
+        reportFailure(launched ? "launch" : "activation", std::current_exception());
+    }
+}
+
+void App::ShowLaunch(Platform::Frame* frame, const Platform::ActivatedEventArgs& args)
+{
+    if (!frame->Content())
+        frame->Navigate<MainPage>(QVariant(ChannelLoginArgument(args.Argument)));
+}
+
+void App::ShowActivation(Platform::Frame* frame, const Platform::ActivatedEventArgs& args)
+{
+    switch (args.Kind) {
+    case Platform::ActivationKind::Protocol:
+        CorvaneApi::AuthHelper::NotifyAuthData(args.Argument);
+        break;
+    case Platform::ActivationKind::ToastNotification: {
+        const QString login = ChannelLoginArgument(args.Argument);
+        if (login.isEmpty())
+            break;
+        if (!frame->Content()) {
+            frame->Navigate<MainPage>(QVariant(login));
+        } else if (MainPage::MFrame) {
+            PlayerViewParameter parameter;
+            parameter.Login = login;
+            parameter.IsLive = true;
+            MainPage::MFrame->Navigate<PlayerView>(QVariant::fromValue(parameter));
+        }
+        break;
+    }
+    default:
+        break;
     }
 }
 

@@ -64,6 +64,13 @@ public:
     Platform::Frame* RootFrame() const;
 
 private:
+    // What a launch and an activation share: the window and the feature document first (and,
+    // for a launch, the token's validation), then what the start shows in the root frame,
+    // then the window brought forward and the notification channel registered. A failure of
+    // any step is reported and ends the start.
+    QCoro::Task<> Start(Platform::ActivatedEventArgs args, bool launched);
+    void ShowLaunch(Platform::Frame* frame, const Platform::ActivatedEventArgs& args);
+    void ShowActivation(Platform::Frame* frame, const Platform::ActivatedEventArgs& args);
     void PrepareWindow();
     Platform::Frame* EnsureRootFrame();
     void ActivateWindow();

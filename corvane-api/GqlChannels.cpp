@@ -61,6 +61,26 @@ PagedResponse<T> UserPage(const QList<GplResponse>& replies, Connection connecti
     return ToPage<T>(Require(FirstReplyWith(replies, &Reply::User), &Reply::User, connection));
 }
 
+// The channel page's own query: the channel with its chanlets.
+Json::Value ChannelRootQuery(const QString& loginName)
+{
+    return PersistedQuery("ChannelRoot_Channel", "90a23e279e3ed997efcf53550abc3570bbaabee73f78d2f36bef770fa232e91b",
+                          Object({{"currentChannelLogin", loginName}, {"includeChanlets", true}}));
+}
+
+// A page of 15 of a channel's followers or follows, the newest first.
+Json::Value FollowListVariables(const QString& login, const std::optional<QString>& cursor)
+{
+    return Object({{"limit", 15}, {"login", login}, {"order", "DESC"}, {"cursor", cursor}});
+}
+
+template <class Connection>
+QCoro::Task<PagedResponse<UserNode>> FollowList(QString clientId, Json::Value operation, Connection connection)
+{
+    const auto replies = co_await Batch(std::move(clientId), std::move(operation));
+    co_return UserPage<UserNode>(replies, connection);
+}
+
 // The first reply with data for which `accept` holds; replies without data are passed over, so
 // an auxiliary query that the service failed leaves its members to the base.
 template <class Accept>
@@ -111,9 +131,7 @@ constexpr int TransferTimeoutMs = 100'000;
 
 QCoro::Task<std::shared_ptr<UserNode>> GetChannelInfo(QString loginName, QString clientId)
 {
-    auto channel =
-        PersistedQuery("ChannelRoot_Channel", "90a23e279e3ed997efcf53550abc3570bbaabee73f78d2f36bef770fa232e91b",
-                       Object({{"currentChannelLogin", loginName}, {"includeChanlets", true}}));
+    auto channel = ChannelRootQuery(loginName);
     auto infoBar =
         PersistedQuery("ChannelRoot_ChannelInfoBar", "77b569088a05cff1a6834fcec0d82ef4c5d26b53cd1fecdd607a38ef5bd8ee74",
                        Object({{"login", loginName}}));
@@ -142,9 +160,7 @@ QCoro::Task<std::shared_ptr<UserNode>> GetChannelInfo(QString loginName, QString
 
 QCoro::Task<std::shared_ptr<UserNode>> GetChannelInfoBar(QString loginName, QString clientId)
 {
-    const auto operation =
-        PersistedQuery("ChannelRoot_Channel", "90a23e279e3ed997efcf53550abc3570bbaabee73f78d2f36bef770fa232e91b",
-                       Object({{"currentChannelLogin", loginName}, {"includeChanlets", true}}));
+    const auto operation = ChannelRootQuery(loginName);
     const auto replies = co_await Batch(clientId, operation);
     co_return FirstReplyWith(replies, &Reply::User).Data->User;
 }
@@ -258,20 +274,18 @@ QCoro::Task<PagedResponse<Data::Clip>> GetClips(QString clientId, QString login,
 
 QCoro::Task<PagedResponse<UserNode>> GetFollowers(QString clientId, QString login, std::optional<QString> cursor)
 {
-    const auto operation =
+    auto operation =
         PersistedQuery("ChannelFollowers", "1f08e8a17394b5ac79a15721d7c3f4a1824805d554633207fc9a2924dc7f4e24",
-                       Object({{"limit", 15}, {"login", login}, {"order", "DESC"}, {"cursor", cursor}}));
-    const auto replies = co_await Batch(clientId, operation);
-    co_return UserPage<UserNode>(replies, &UserNode::Followers);
+                       FollowListVariables(login, cursor));
+    return FollowList(std::move(clientId), std::move(operation), &UserNode::Followers);
 }
 
 QCoro::Task<PagedResponse<UserNode>> GetFollows(QString clientId, QString login, std::optional<QString> cursor)
 {
-    const auto operation =
+    auto operation =
         PersistedQuery("ChannelFollows", "4820aebc27595788fa5706403e083c616a854eff33ec8e90b078eaf7f2682b49",
-                       Object({{"limit", 15}, {"login", login}, {"order", "DESC"}, {"cursor", cursor}}));
-    const auto replies = co_await Batch(clientId, operation);
-    co_return UserPage<UserNode>(replies, &UserNode::Follows);
+                       FollowListVariables(login, cursor));
+    return FollowList(std::move(clientId), std::move(operation), &UserNode::Follows);
 }
 
 // ---- Following ---------------------------------------------------------------------------------

@@ -43,6 +43,19 @@ QList<Header> withUserAgent(const QByteArray& name, QList<Header> rest)
     return rest;
 }
 
+// A request with a body, the browser's user agent and the OAuth headers; a JSON reply is read
+// as text and a failure status throws.
+QCoro::Task<QString> sendWithBody(const QByteArray& method, QString url, const QString& access_token,
+                                  const QString& client_id, HttpContent content)
+{
+    return HttpTransport::Send({.Method = method,
+                                .Url = std::move(url),
+                                .Headers = withUserAgent("user-agent", oauthHeaders(access_token, client_id)),
+                                .Content = std::move(content),
+                                .TextAsJson = true,
+                                .ThrowOnFailureStatus = true});
+}
+
 // A stored id in the 8-4-4-4-12 form with lower-case digits; anything else is made anew.
 bool isDeviceGuid(const QString& text)
 {
@@ -133,22 +146,12 @@ QCoro::Task<QString> PostAsync(QString url, HttpContent content)
 
 QCoro::Task<QString> PostAsync2(QString url, QString access_token, QString client_id, HttpContent content)
 {
-    return HttpTransport::Send({.Method = "POST",
-                                .Url = url,
-                                .Headers = withUserAgent("user-agent", oauthHeaders(access_token, client_id)),
-                                .Content = std::move(content),
-                                .TextAsJson = true,
-                                .ThrowOnFailureStatus = true});
+    return sendWithBody("POST", std::move(url), access_token, client_id, std::move(content));
 }
 
 QCoro::Task<QString> PutAsync(QString url, QString access_token, QString client_id, HttpContent content)
 {
-    return HttpTransport::Send({.Method = "PUT",
-                                .Url = url,
-                                .Headers = withUserAgent("user-agent", oauthHeaders(access_token, client_id)),
-                                .Content = std::move(content),
-                                .TextAsJson = true,
-                                .ThrowOnFailureStatus = true});
+    return sendWithBody("PUT", std::move(url), access_token, client_id, std::move(content));
 }
 
 QCoro::Task<QString> DeleteAsync(QString url, QString access_token, QString client_id,

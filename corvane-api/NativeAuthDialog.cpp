@@ -392,44 +392,29 @@ void NativeAuthDialog::CaptchaWV_ScriptNotify(const QString& value)
 
 QCoro::Task<> NativeAuthDialog::ResendBtn_Click()
 {
-    QPointer<NativeAuthDialog> self(this);
-    ResendPR->show();
-    GuardErrorTB->hide();
-    ResendSuccess->hide();
-    ResendBtn->setEnabled(false);
-    bool sent = false;
-    bool refused = false;
-    try {
-        co_await Authentications::ResendVerfifyCode(UserTB->text().trimmed(), _clientId);
-        sent = true;
-    } catch (const napis::Exceptions::TwitchException&) {
-        refused = true;
-    } catch (const std::exception&) {
-        // Not sent, nothing to say.
-    }
-    if (!self)
-        co_return;
-    if (sent)
-        ResendSuccess->show();
-    if (refused)
-        GuardErrorTB->show();
-    ResendPR->hide();
-    ResendBtn->setEnabled(true);
+    const ResendRow row{ResendPR, GuardErrorTB, ResendSuccess, ResendBtn};
+    return Resend(row, Authentications::ResendVerfifyCode(UserTB->text().trimmed(), _clientId), std::nullopt);
 }
 
 QCoro::Task<> NativeAuthDialog::SmsResendBtn_Click()
 {
     if (_smsProof.isEmpty())
         co_return;
+    const ResendRow row{SmsResendPR, SmsGuardErrorTB, SmsResendSuccess, SmsResendBtn};
+    co_await Resend(row, Authentications::ResendSMSCode(_smsProof), TooManyRequests);
+}
+
+QCoro::Task<> NativeAuthDialog::Resend(ResendRow row, QCoro::Task<> send, std::optional<QString> refusedText)
+{
     QPointer<NativeAuthDialog> self(this);
-    SmsResendPR->show();
-    SmsGuardErrorTB->hide();
-    SmsResendSuccess->hide();
-    SmsResendBtn->setEnabled(false);
+    row.Ring->show();
+    row.Error->hide();
+    row.Success->hide();
+    row.Button->setEnabled(false);
     bool sent = false;
     bool refused = false;
     try {
-        co_await Authentications::ResendSMSCode(_smsProof);
+        co_await std::move(send);
         sent = true;
     } catch (const napis::Exceptions::TwitchException&) {
         refused = true;
@@ -439,13 +424,14 @@ QCoro::Task<> NativeAuthDialog::SmsResendBtn_Click()
     if (!self)
         co_return;
     if (sent)
-        SmsResendSuccess->show();
+        row.Success->show();
     if (refused) {
-        SmsGuardErrorTB->setText(TooManyRequests);
-        SmsGuardErrorTB->show();
+        if (refusedText)
+            row.Error->setText(*refusedText);
+        row.Error->show();
     }
-    SmsResendPR->hide();
-    SmsResendBtn->setEnabled(true);
+    row.Ring->hide();
+    row.Button->setEnabled(true);
 }
 
 void NativeAuthDialog::SetLoading(bool loading)

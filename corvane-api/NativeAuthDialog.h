@@ -94,6 +94,19 @@ private:
     QCoro::Task<> SolveCaptchaAndRetry();
     QCoro::Task<> ResendBtn_Click();
     QCoro::Task<> SmsResendBtn_Click();
+
+    // The widgets of one resend link: its progress ring, its panel's error line, its success
+    // icon and the link itself.
+    struct ResendRow {
+        QProgressBar* Ring;
+        QLabel* Error;
+        QLabel* Success;
+        QPushButton* Button;
+    };
+    // Awaits `send` with the row showing progress and the link disabled; success shows the icon,
+    // a refusal of the service the error line (with `refusedText` when given, else with the text
+    // it has); any other failure says nothing. The link is enabled again in every case.
+    QCoro::Task<> Resend(ResendRow row, QCoro::Task<> send, std::optional<QString> refusedText);
     void SetLoading(bool loading);
     void ShowCaptchaView();
     void CaptchaWV_NavigationStarting(Platform::WebViewNavigationStartingEventArgs& args);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMetaType>
 #include <QObject>
 #include <QString>
@@ -38,6 +39,17 @@ signals:
 };
 
 using ItemPtr = std::shared_ptr<ItemVM>;
+
+// Each record in its view model VM, in the records' order; a list shows items, not records.
+template <class VM, class Record>
+QList<ItemPtr> WrapItems(const QList<std::shared_ptr<Record>>& records)
+{
+    QList<ItemPtr> items;
+    items.reserve(records.size());
+    for (const auto& record : records)
+        items.append(std::make_shared<VM>(record));
+    return items;
+}
 
 } // namespace Corvane
 

@@ -28,14 +28,19 @@ QString ClientId()
     return Shared::ApiHelpers::ClientID().value_or(QString());
 }
 
-template <class VM, class Record>
-QList<ItemPtr> Wrap(const QList<std::shared_ptr<Record>>& records)
+QCoro::Task<std::unique_ptr<MyCollection>> FetchCategories(std::optional<QStringList> tags)
 {
-    QList<ItemPtr> items;
-    items.reserve(records.size());
-    for (const auto& record : records)
-        items << std::make_shared<VM>(record);
-    return items;
+    const auto page = co_await Broswer::GetCategories(ClientId(), std::nullopt, tags);
+    co_return std::make_unique<MyCollection>(WrapItems<GameVM>(page.Data), CategoriesParams{ page.Cursor, tags },
+                                             MyCollectionType::Categories);
+}
+
+QCoro::Task<std::unique_ptr<MyCollection>> FetchLiveChannels(Broswer::Sort sort, std::optional<QStringList> tags)
+{
+    const auto page = co_await Broswer::GetLiveChannel(ClientId(), sort, std::nullopt, tags);
+    co_return std::make_unique<MyCollection>(WrapItems<StreamVM>(page.Data),
+                                             BrowserLiveChannelsParams{ page.Cursor, sort, tags },
+                                             MyCollectionType::BrowserLiveChannels);
 }
 
 } // namespace
@@ -140,39 +145,26 @@ QCoro::Task<> BrowserView::FilterUC_TagsChanged(QStringList tags)
 
 QCoro::Task<> BrowserView::LoadCategories(std::optional<QStringList> tags)
 {
-    QPointer<BrowserView> self(this);
-    const quint64 generation = ++_generation;
-    _loading = true;
-    try {
-        const auto page = co_await Broswer::GetCategories(ClientId(), std::nullopt, tags);
-        if (!self || self->_generation != generation)
-            co_return;
-        _gv->SetDesiredWidth(CategoryWidth);
-        _gv->SetItemsSource(new MyCollection(Wrap<GameVM>(page.Data), CategoriesParams{ page.Cursor, tags },
-                                             MyCollectionType::Categories));
-        _loading = false;
-        _loaded = true;
-        co_return;
-    } catch (...) {
-        // The grid keeps what it showed.
-    }
-    if (self && self->_generation == generation)
-        self->_loading = false;
+    return ShowFirstPage(FetchCategories(std::move(tags)), CategoryWidth);
 }
 
 QCoro::Task<> BrowserView::LoadLiveChannels(std::optional<QStringList> tags)
 {
+    return ShowFirstPage(FetchLiveChannels(ListChoices::LiveSort(_sortCBB->currentIndex()), std::move(tags)),
+                         LiveWidth);
+}
+
+QCoro::Task<> BrowserView::ShowFirstPage(QCoro::Task<std::unique_ptr<MyCollection>> fetch, double width)
+{
     QPointer<BrowserView> self(this);
     const quint64 generation = ++_generation;
     _loading = true;
-    const Broswer::Sort sort = ListChoices::LiveSort(_sortCBB->currentIndex());
     try {
-        const auto page = co_await Broswer::GetLiveChannel(ClientId(), sort, std::nullopt, tags);
+        std::unique_ptr<MyCollection> list = co_await std::move(fetch);
         if (!self || self->_generation != generation)
             co_return;
-        _gv->SetDesiredWidth(LiveWidth);
-        _gv->SetItemsSource(new MyCollection(Wrap<StreamVM>(page.Data), BrowserLiveChannelsParams{ page.Cursor, sort, tags },
-                                             MyCollectionType::BrowserLiveChannels));
+        _gv->SetDesiredWidth(width);
+        _gv->SetItemsSource(list.release());
         _loading = false;
         _loaded = true;
         co_return;

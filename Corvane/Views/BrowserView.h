@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 class QComboBox;
@@ -13,6 +14,7 @@ namespace Corvane {
 
 class BrowserFilterUC;
 class ItemsGV;
+class MyCollection;
 
 // The browse page: all categories, or all live channels in the order the sort box shows,
 // narrowed by the tag filter. One grid shows whichever list the type box chose. The page is
@@ -53,6 +55,9 @@ private:
     QCoro::Task<> FilterUC_TagsChanged(QStringList tags);
     QCoro::Task<> LoadCategories(std::optional<QStringList> tags);
     QCoro::Task<> LoadLiveChannels(std::optional<QStringList> tags);
+    // Shows the first page `fetch` gives, with cards of `width`; a reply that a newer load
+    // overtook is dropped and a failure leaves the grid as it was.
+    QCoro::Task<> ShowFirstPage(QCoro::Task<std::unique_ptr<MyCollection>> fetch, double width);
     bool HasStarted() const;
 
     ItemsGV* _gv = nullptr;

@@ -18,6 +18,7 @@
 #include "ViewModels/UserVM.h"
 #include "ViewModels/VideoVM.h"
 #include "Views/PlayerView.h"
+#include "Views/StatusLine.h"
 #include "napis/Authentications.h"
 
 #include <QComboBox>
@@ -52,16 +53,6 @@ QComboBox* Choices(QWidget* parent, const char* name, const QString& placeholder
     // Nothing chosen until the viewer chooses: the lists start with their defaults.
     box->setCurrentIndex(-1);
     return box;
-}
-
-template <class VM, class Record>
-QList<ItemPtr> Wrap(const QList<std::shared_ptr<Record>>& records)
-{
-    QList<ItemPtr> items;
-    items.reserve(records.size());
-    for (const auto& record : records)
-        items.append(std::make_shared<VM>(record));
-    return items;
 }
 
 } // namespace
@@ -112,17 +103,10 @@ void ChannelView::BuildContent()
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(BuildHeader());
 
-    StatusTB = new QLabel(this);
-    StatusTB->setObjectName(QStringLiteral("StatusTB"));
-    StatusTB->setTextFormat(Qt::PlainText);
-    StatusTB->hide();
-    RetryBtn = new QPushButton(tr("Try again"), this);
-    RetryBtn->setObjectName(QStringLiteral("RetryBtn"));
-    RetryBtn->hide();
-    auto* status = new QHBoxLayout();
-    status->addWidget(StatusTB, 1);
-    status->addWidget(RetryBtn);
-    layout->addLayout(status);
+    const StatusLine status = MakeStatusLine(this);
+    StatusTB = status.Text;
+    RetryBtn = status.Retry;
+    layout->addLayout(status.Layout);
 
     TopHeader = new TabMenu(this);
     TopHeader->setObjectName(QStringLiteral("TopHeader"));
@@ -489,24 +473,24 @@ QCoro::Task<std::unique_ptr<QAbstractItemModel>> ChannelView::FetchTab(int tab, 
         const VideoSort sort = VideoSortAt(VideoSortCBB->currentIndex());
         const VideoTypes type = VideoTypeAt(VideoTypeCBB->currentIndex());
         const auto page = co_await Channels::GetVideos(clientId, login, sort, type, std::nullopt);
-        co_return std::make_unique<MyCollection>(Wrap<VideoVM>(page.Data),
+        co_return std::make_unique<MyCollection>(WrapItems<VideoVM>(page.Data),
                                                  ChannelVideosParams{ page.Cursor, sort, type, login },
                                                  MyCollectionType::ChannelVideos);
     }
     case ClipsTab: {
         const TimeRanges filter = ClipPeriodAt(ClipTypeCBB->currentIndex());
         const auto page = co_await Channels::GetClips(clientId, login, filter, std::nullopt);
-        co_return std::make_unique<MyCollection>(Wrap<ClipVM>(page.Data), ChannelClipsParams{ page.Cursor, filter, login },
+        co_return std::make_unique<MyCollection>(WrapItems<ClipVM>(page.Data), ChannelClipsParams{ page.Cursor, filter, login },
                                                  MyCollectionType::ChannelClips);
     }
     case FollowersTab: {
         const auto page = co_await Channels::GetFollowers(clientId, login, std::nullopt);
-        co_return std::make_unique<MyCollection>(Wrap<UserVM>(page.Data), ChannelFollowersParams{ page.Cursor, login },
+        co_return std::make_unique<MyCollection>(WrapItems<UserVM>(page.Data), ChannelFollowersParams{ page.Cursor, login },
                                                  MyCollectionType::ChannelFollowers);
     }
     case FollowsTab: {
         const auto page = co_await Channels::GetFollows(clientId, login, std::nullopt);
-        co_return std::make_unique<MyCollection>(Wrap<UserVM>(page.Data), ChannelFollowsParams{ page.Cursor, login },
+        co_return std::make_unique<MyCollection>(WrapItems<UserVM>(page.Data), ChannelFollowsParams{ page.Cursor, login },
                                                  MyCollectionType::ChannelFollows);
     }
     default:

@@ -13,6 +13,7 @@
 #include "ViewModels/StreamVM.h"
 #include "ViewModels/UserVM.h"
 #include "ViewModels/VideoVM.h"
+#include "Views/StatusLine.h"
 #include "napis/Authentications.h"
 
 #include <QHBoxLayout>
@@ -30,16 +31,6 @@ namespace Follows = CorvaneApi::Gql::Follows;
 
 namespace {
 
-template <class VM, class Record>
-QList<ItemPtr> Wrap(const QList<std::shared_ptr<Record>>& records)
-{
-    QList<ItemPtr> items;
-    items.reserve(records.size());
-    for (const auto& record : records)
-        items.append(std::make_shared<VM>(record));
-    return items;
-}
-
 ItemsGV* Grid(QWidget* parent, const char* name, double width)
 {
     auto* grid = new ItemsGV(parent);
@@ -53,17 +44,10 @@ ItemsGV* Grid(QWidget* parent, const char* name, double width)
 FollowingView::FollowingView()
 {
     auto* layout = new QVBoxLayout(this);
-    StatusTB = new QLabel(this);
-    StatusTB->setObjectName(QStringLiteral("StatusTB"));
-    StatusTB->setTextFormat(Qt::PlainText);
-    StatusTB->hide();
-    RetryBtn = new QPushButton(tr("Try again"), this);
-    RetryBtn->setObjectName(QStringLiteral("RetryBtn"));
-    RetryBtn->hide();
-    auto* status = new QHBoxLayout();
-    status->addWidget(StatusTB, 1);
-    status->addWidget(RetryBtn);
-    layout->addLayout(status);
+    const StatusLine status = MakeStatusLine(this);
+    StatusTB = status.Text;
+    RetryBtn = status.Retry;
+    layout->addLayout(status.Layout);
 
     NoAuthIcon = new QLabel(tr("Sign in to see what you follow."), this);
     NoAuthIcon->setObjectName(QStringLiteral("NoAuthIcon"));
@@ -173,24 +157,24 @@ QCoro::Task<std::unique_ptr<QAbstractItemModel>> FollowingView::FetchTab(int tab
     switch (tab) {
     case 0: {
         const auto streams = co_await Follows::GetLiveChannels(clientId);
-        co_return std::make_unique<ItemList>(Wrap<StreamVM>(streams));
+        co_return std::make_unique<ItemList>(WrapItems<StreamVM>(streams));
     }
     case 1: {
         const auto hosts = co_await Follows::GetHosts(clientId);
-        co_return std::make_unique<ItemList>(Wrap<HostingVM>(hosts));
+        co_return std::make_unique<ItemList>(WrapItems<HostingVM>(hosts));
     }
     case 2: {
         const auto games = co_await Follows::GetCategories(clientId);
-        co_return std::make_unique<ItemList>(Wrap<GameVM>(ByViewers(games)));
+        co_return std::make_unique<ItemList>(WrapItems<GameVM>(ByViewers(games)));
     }
     case 3: {
         const auto page = co_await Follows::GetVideos(clientId, std::nullopt);
-        co_return std::make_unique<MyCollection>(Wrap<VideoVM>(page.Data), FollowedVideosParams{ page.Cursor },
+        co_return std::make_unique<MyCollection>(WrapItems<VideoVM>(page.Data), FollowedVideosParams{ page.Cursor },
                                                  MyCollectionType::FollowedVideos);
     }
     case 4: {
         const auto page = co_await Follows::GetChannels(clientId, std::nullopt);
-        co_return std::make_unique<MyCollection>(Wrap<UserVM>(page.Data), FollowedChannelsParams{ page.Cursor },
+        co_return std::make_unique<MyCollection>(WrapItems<UserVM>(page.Data), FollowedChannelsParams{ page.Cursor },
                                                  MyCollectionType::FollowedChannels);
     }
     default:

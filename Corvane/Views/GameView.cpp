@@ -44,21 +44,11 @@ QString ClientId()
     return Shared::ApiHelpers::ClientID().value_or(QString());
 }
 
-template <class VM, class Record>
-QList<ItemPtr> Wrap(const QList<std::shared_ptr<Record>>& records)
-{
-    QList<ItemPtr> items;
-    items.reserve(records.size());
-    for (const auto& record : records)
-        items << std::make_shared<VM>(record);
-    return items;
-}
-
 QCoro::Task<std::unique_ptr<MyCollection>> FetchLives(QString name, CorvaneApi::Gql::Broswer::Sort sort,
                                                       QStringList tags)
 {
     const auto page = co_await Games::GetLiveChannel(ClientId(), name, sort, std::nullopt, tags);
-    co_return std::make_unique<MyCollection>(Wrap<StreamVM>(page.Data),
+    co_return std::make_unique<MyCollection>(WrapItems<StreamVM>(page.Data),
                                              GameLiveChannelsParams{ page.Cursor, sort, tags, name },
                                              MyCollectionType::GameLiveChannels);
 }
@@ -67,7 +57,7 @@ QCoro::Task<std::unique_ptr<MyCollection>> FetchVideos(QString name, CorvaneApi:
                                                        CorvaneApi::VideoTypes type, QStringList langs)
 {
     const auto page = co_await Games::GetVideos(ClientId(), name, sort, type, std::nullopt, langs);
-    co_return std::make_unique<MyCollection>(Wrap<VideoVM>(page.Data),
+    co_return std::make_unique<MyCollection>(WrapItems<VideoVM>(page.Data),
                                              GameVideosParams{ page.Cursor, sort, type, langs, name },
                                              MyCollectionType::GameVideos);
 }
@@ -75,7 +65,7 @@ QCoro::Task<std::unique_ptr<MyCollection>> FetchVideos(QString name, CorvaneApi:
 QCoro::Task<std::unique_ptr<MyCollection>> FetchClips(QString name, CorvaneApi::TimeRanges filter, QStringList langs)
 {
     const auto page = co_await Games::GetClips(ClientId(), name, filter, std::nullopt, langs);
-    co_return std::make_unique<MyCollection>(Wrap<ClipVM>(page.Data),
+    co_return std::make_unique<MyCollection>(WrapItems<ClipVM>(page.Data),
                                              GameClipsParams{ page.Cursor, filter, langs, name },
                                              MyCollectionType::GameClips);
 }

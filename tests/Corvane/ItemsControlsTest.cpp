@@ -8,6 +8,7 @@
 #include "ImageEx.h"
 #include "MainPage.h"
 #include "Page.h"
+#include "PngImages.h"
 #include "ViewModels/SearchChannelVM.h"
 #include "ViewModels/StreamVM.h"
 #include "ViewModels/ThumbGrid.h"
@@ -18,7 +19,6 @@
 #include "WidgetInput.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QImage>
 #include <QHelpEvent>
 #include <QListView>
@@ -40,17 +40,6 @@ using CorvaneFakes::RecordedRequest;
 using CorvaneFakes::WaitUntil;
 
 constexpr int M = 6; // the cards' margin
-
-QByteArray BluePng()
-{
-    QImage image(320, 180, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 std::shared_ptr<StreamVM> Stream(const QString& id, const QString& preview = {}, bool rerun = false,
                                  const QString& title = QStringLiteral("Title"))
@@ -102,7 +91,7 @@ protected:
     {
         ASSERT_TRUE(cache.isValid());
         server.Route("GET", "/preview.png", [](const RecordedRequest&) {
-            return FakeResponse::Text(BluePng(), 200, "image/png");
+            return FakeResponse::Text(CorvaneFakes::SolidPng(320, 180, Qt::blue), 200, "image/png");
         });
     }
 

@@ -4,10 +4,10 @@
 
 #include "Data/MyCollection.h"
 #include "Helpers/MarkdownDocument.h"
+#include "OpenedAddresses.h"
 #include "ViewModels/NotificationVM.h"
 #include "WaitUntil.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QListView>
 #include <QProgressBar>
@@ -190,16 +190,6 @@ TEST_F(NotificationUCTest, FailedLoadLeavesAnEmptyListAndTheNextShowingTriesAgai
     EXPECT_EQ(Ids(), QStringList{"n1"});
 }
 
-// Stands in for the browser.
-class OpenedAddresses : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> Opened;
-
-public slots:
-    void Open(const QUrl& url) { Opened.append(url); }
-};
-
 struct OpenCase {
     const char* name;
     Json url;
@@ -208,19 +198,8 @@ struct OpenCase {
 
 class OpenTest : public NotificationUCTest, public ::testing::WithParamInterface<OpenCase> {
 protected:
-    void SetUp() override
-    {
-        NotificationUCTest::SetUp();
-        for (const char* scheme : {"http", "https", "javascript", "file"})
-            QDesktopServices::setUrlHandler(scheme, &browser, "Open");
-    }
-    void TearDown() override
-    {
-        for (const char* scheme : {"http", "https", "javascript", "file"})
-            QDesktopServices::unsetUrlHandler(scheme);
-    }
-
-    OpenedAddresses browser;
+    // Stands in for the browser.
+    CorvaneFakes::OpenedAddresses browser{{"http", "https", "javascript", "file"}};
 };
 
 TEST_P(OpenTest, ClickOpensOnlySecureAddressesAndThenAsksToMarkRead)
@@ -329,4 +308,3 @@ TEST(MarkdownDocumentTest, HtmlStaysTextAndNoImageIsFetched)
 
 } // namespace
 
-#include "NotificationUCTest.moc"

@@ -8,12 +8,11 @@
 #include "FakeIdentityService.h"
 #include "FakeLoginService.h"
 #include "FakeRestService.h"
+#include "PngImages.h"
 #include "TestEnvironment.h"
 #include "TokenKey.h"
 #include "napis/Authentications.h"
 
-#include <QBuffer>
-#include <QImage>
 
 #include <nlohmann/json.hpp>
 
@@ -93,16 +92,7 @@ public:
         gql.AnswerJson(name, {{"errors", {{{"message", "service error"}}}}});
     }
 
-    static QByteArray Picture()
-    {
-        QImage image(8, 8, QImage::Format_RGB32);
-        image.fill(Qt::blue);
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return png;
-    }
+    static QByteArray Picture() { return CorvaneFakes::SolidPng(8, 8, Qt::blue); }
 
     CorvaneFakes::FakeGqlService gql{CorvaneTest::FixturesDir("gql")};
     CorvaneFakes::FakeHttpServer server;

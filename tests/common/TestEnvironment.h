@@ -3,10 +3,13 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
 #include <qcoro/qcorotask.h>
 
 #include <exception>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace CorvaneTest {
 
@@ -16,6 +19,13 @@ QString HomeDir();
 
 // tests/fixtures/<area>, the cases kept as data.
 QString FixturesDir(const QString& area);
+
+// The cases of tests/fixtures/<area>: the names of its JSON files without ".json", sorted.
+std::vector<std::string> CaseNames(const QString& area);
+// tests/fixtures/<area>/<name>.json.
+QString CasePath(const QString& area, const std::string& name);
+// A case's name as a test name: every character but letters and digits becomes "_".
+std::string CaseTestName(const testing::TestParamInfo<std::string>& info);
 
 namespace detail {
 

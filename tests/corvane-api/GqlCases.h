@@ -33,8 +33,13 @@
 #include <qcoro/qcorotask.h>
 
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
+
+namespace CorvaneFakes {
+class FakeGqlService;
+}
 
 namespace GqlCases {
 
@@ -57,6 +62,20 @@ T Arg(const Value& args, const char* name)
         throw std::invalid_argument(std::string("the case has no argument ") + name);
     return CorvaneApi::Json::FromJson<T>(args.at(name));
 }
+
+// Gives the stand-in service the case's answers: "replies" (operation -> fixture name or reply)
+// and "indexReplies" (search index -> fixture name or reply), each optional.
+void AnswerReplies(CorvaneFakes::FakeGqlService& fake, const Value& testCase);
+
+// What a case's call gave: its result, or the message of its failure.
+struct Outcome {
+    std::optional<Value> Result;
+    std::optional<std::string> Error;
+};
+
+// Runs the registered call the case names ("call") with its "args" and waits for it; a name
+// that no call is registered as throws.
+Outcome RunCall(const Value& testCase, QString clientId);
 
 // A page as {"Cursor": ..., "Data": [...]}.
 template <class T>

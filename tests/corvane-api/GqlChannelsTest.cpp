@@ -5,14 +5,13 @@
 #include "FakeGqlService.h"
 #include "GqlChannels.h"
 #include "HttpHelper.h"
+#include "JsonCases.h"
 #include "TestEnvironment.h"
 #include "TokenKey.h"
 #include "napis/Authentications.h"
 
 #include "ApplicationData.h"
 
-#include <QDir>
-#include <QFile>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
@@ -154,23 +153,6 @@ const GqlCases::Register viewedVideo("Channels.UpdateUserViewedVideo", [](Value 
 // operation name, inline or a fixture name) and the result or failure they must give. The
 // request bodies are checked by the body cases.
 
-Value ReadCase(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("cannot read " + path.toStdString());
-    return Json::ParseText(file.readAll().toStdString());
-}
-
-std::vector<std::string> OutcomeCaseNames()
-{
-    std::vector<std::string> names;
-    const QDir dir(CorvaneTest::FixturesDir(QStringLiteral("gql-outcomes")));
-    for (const QString& file : dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name))
-        names.push_back(file.chopped(5).toStdString());
-    return names;
-}
-
 class GqlOutcomeTest : public ::testing::TestWithParam<std::string> {
 protected:
     void TearDown() override { AppConfig::ClearOverride(); }
@@ -178,45 +160,25 @@ protected:
 
 TEST_P(GqlOutcomeTest, RepliesGiveTheExpectedResultOrFailure)
 {
-    const Value testCase = ReadCase(CorvaneTest::FixturesDir(QStringLiteral("gql-outcomes")) + QLatin1Char('/') +
-                                    QString::fromStdString(GetParam()) + ".json");
+    const Value testCase = JsonCases::ReadCase(CorvaneTest::CasePath(QStringLiteral("gql-outcomes"), GetParam()));
+    ASSERT_TRUE(testCase.contains("replies")) << "a case needs replies";
     FakeGqlService fake(CorvaneTest::FixturesDir(QStringLiteral("gql")));
     AppConfig::Override(fake.ConfigPatch());
-    for (const auto& [operation, reply] : testCase.at("replies").items()) {
-        if (reply.is_string())
-            fake.AnswerFixture(QString::fromStdString(operation), QString::fromStdString(reply.get<std::string>()));
-        else
-            fake.AnswerJson(QString::fromStdString(operation), reply);
-    }
-    const auto call = GqlCases::Calls().find(testCase.at("call").get<std::string>());
-    ASSERT_NE(call, GqlCases::Calls().end()) << "no call is registered as " << testCase.at("call");
+    GqlCases::AnswerReplies(fake, testCase);
 
-    std::optional<Value> result;
-    std::string error = "(no failure)";
-    try {
-        result = CorvaneTest::Run(call->second(testCase.value("args", Value::object()), clientId));
-    } catch (const std::exception& e) {
-        error = e.what();
-    }
+    const auto [result, error] = GqlCases::RunCall(testCase, clientId);
 
     if (testCase.contains("error")) {
-        EXPECT_EQ(error, testCase.at("error").get<std::string>()) << testCase.at("case");
+        EXPECT_EQ(error.value_or("(no failure)"), testCase.at("error").get<std::string>()) << testCase.at("case");
     } else {
-        ASSERT_TRUE(result.has_value()) << "the call failed: " << error;
+        ASSERT_TRUE(result.has_value()) << "the call failed: " << *error;
         EXPECT_TRUE(*result == testCase.at("result"))
             << testCase.at("case") << "\nexpected " << Json::Dump(testCase.at("result")) << "\n     got " << Json::Dump(*result);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GqlOutcomeTest, ::testing::ValuesIn(OutcomeCaseNames()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                             std::string name = info.param;
-                             for (char& c : name) {
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             }
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, GqlOutcomeTest, ::testing::ValuesIn(CorvaneTest::CaseNames(QStringLiteral("gql-outcomes"))),
+                         CorvaneTest::CaseTestName);
 
 // ---- Against the stand-in service --------------------------------------------------------------
 

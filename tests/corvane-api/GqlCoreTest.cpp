@@ -4,6 +4,7 @@
 #include "Encryptions/EncrytionsWithKey.h"
 #include "FakeGqlService.h"
 #include "Gql.h"
+#include "JsonCases.h"
 #include "TestEnvironment.h"
 #include "TokenKey.h"
 #include "napis/Authentications.h"
@@ -11,8 +12,6 @@
 
 #include "ApplicationData.h"
 
-#include <QDir>
-#include <QFile>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -23,12 +22,6 @@ using CorvaneFakes::FakeGqlService;
 using CorvaneFakes::FakeResponse;
 using GplData::GplResponse;
 using Json::Value;
-
-std::map<std::string, GqlCases::Call>& GqlCases::Calls()
-{
-    static std::map<std::string, Call> calls;
-    return calls;
-}
 
 namespace {
 
@@ -122,49 +115,6 @@ bool BodyMatches(const QString& expected, const QString& actual)
     return QRegularExpression(QRegularExpression::anchoredPattern(pattern)).match(actual).hasMatch();
 }
 
-Value ReadCase(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("cannot read " + path.toStdString());
-    return Json::ParseText(file.readAll().toStdString());
-}
-
-void WriteCase(const QString& path, const Value& testCase)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw std::runtime_error("cannot write " + path.toStdString());
-    file.write(QByteArray::fromStdString(testCase.dump(2) + "\n"));
-}
-
-void AnswerReplies(FakeGqlService& fake, const Value& testCase)
-{
-    const Value replies = testCase.value("replies", Value::object());
-    for (const auto& [operation, reply] : replies.items()) {
-        if (reply.is_string())
-            fake.AnswerFixture(QString::fromStdString(operation), QString::fromStdString(reply.get<std::string>()));
-        else
-            fake.AnswerJson(QString::fromStdString(operation), reply);
-    }
-    const Value indexReplies = testCase.value("indexReplies", Value::object());
-    for (const auto& [index, reply] : indexReplies.items()) {
-        if (reply.is_string())
-            fake.AnswerIndexFixture(QString::fromStdString(index), QString::fromStdString(reply.get<std::string>()));
-        else
-            fake.AnswerIndexJson(QString::fromStdString(index), reply);
-    }
-}
-
-std::vector<std::string> CaseNames()
-{
-    std::vector<std::string> names;
-    const QDir dir(CorvaneTest::FixturesDir(QStringLiteral("gql-bodies")));
-    for (const QString& file : dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name))
-        names.push_back(file.chopped(5).toStdString());
-    return names;
-}
-
 class GqlCaseTest : public ::testing::TestWithParam<std::string> {
 protected:
     void TearDown() override { AppConfig::ClearOverride(); }
@@ -172,25 +122,16 @@ protected:
 
 TEST_P(GqlCaseTest, SendsTheExactBodyAndGivesTheExpectedOutcome)
 {
-    const QString path =
-        CorvaneTest::FixturesDir(QStringLiteral("gql-bodies")) + QLatin1Char('/') + QString::fromStdString(GetParam()) + ".json";
-    Value testCase = ReadCase(path);
+    const QString path = CorvaneTest::CasePath(QStringLiteral("gql-bodies"), GetParam());
+    Value testCase = JsonCases::ReadCase(path);
     FakeGqlService fake(CorvaneTest::FixturesDir(QStringLiteral("gql")));
     AppConfig::Override(fake.ConfigPatch());
     AppConfig::Override({{"search", {{"applicationId", "TESTAPP123"}, {"apiKey", "0123456789abcdef0123456789abcdef"}}}});
-    AnswerReplies(fake, testCase);
+    GqlCases::AnswerReplies(fake, testCase);
 
-    const auto call = GqlCases::Calls().find(testCase.at("call").get<std::string>());
-    ASSERT_NE(call, GqlCases::Calls().end()) << "no call is registered as " << testCase.at("call");
-    std::optional<Value> result;
-    std::optional<std::string> error;
-    try {
-        result = CorvaneTest::Run(call->second(testCase.value("args", Value::object()), clientId));
-    } catch (const std::exception& e) {
-        error = e.what();
-    }
+    const auto [result, error] = GqlCases::RunCall(testCase, clientId);
 
-    const bool rewrite = qEnvironmentVariable("CORVANE_REWRITE_CASES") == QLatin1String("1");
+    const bool rewrite = JsonCases::Rewriting("CORVANE_REWRITE_CASES");
     const QList<QByteArray> bodies = fake.Bodies();
     const Value& expectedBody = testCase.at("body");
     const Value expectedBodies = expectedBody.is_array() ? expectedBody : Value::array({expectedBody});
@@ -225,18 +166,11 @@ TEST_P(GqlCaseTest, SendsTheExactBodyAndGivesTheExpectedOutcome)
         EXPECT_EQ(*error, testCase["error"].get<std::string>());
     }
     if (rewrite)
-        WriteCase(path, testCase);
+        JsonCases::WriteCase(path, testCase);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GqlCaseTest, ::testing::ValuesIn(CaseNames()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                             std::string name = info.param;
-                             for (char& c : name) {
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             }
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, GqlCaseTest, ::testing::ValuesIn(CorvaneTest::CaseNames(QStringLiteral("gql-bodies"))),
+                         CorvaneTest::CaseTestName);
 
 // ---- Body writing ------------------------------------------------------------------------------
 
@@ -371,21 +305,11 @@ TEST(GqlSelectionTest, RequireChangeFailsUnlessTheServiceConfirmsTheChange)
 
 // ---- Paging ------------------------------------------------------------------------------------
 
-std::vector<std::string> PagingCaseNames()
-{
-    std::vector<std::string> names;
-    const QDir dir(CorvaneTest::FixturesDir(QStringLiteral("gql-paging")));
-    for (const QString& file : dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name))
-        names.push_back(file.chopped(5).toStdString());
-    return names;
-}
-
 class GqlPagingTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(GqlPagingTest, CursorRuleAndMappedItems)
 {
-    const Value testCase = ReadCase(CorvaneTest::FixturesDir(QStringLiteral("gql-paging")) + QLatin1Char('/') +
-                                    QString::fromStdString(GetParam()) + ".json");
+    const Value testCase = JsonCases::ReadCase(CorvaneTest::CasePath(QStringLiteral("gql-paging"), GetParam()));
     const auto connection = Json::FromJson<GplData::FollowedLiveUsers>(testCase.at("connection"));
 
     const GplData::PagedResponse<Data::Video> page = Gql::ToPage<Data::Video>(connection);
@@ -397,15 +321,8 @@ TEST_P(GqlPagingTest, CursorRuleAndMappedItems)
     EXPECT_EQ(Json::Dump(ids), Json::Dump(testCase.at("ids"))) << testCase.at("case");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GqlPagingTest, ::testing::ValuesIn(PagingCaseNames()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                             std::string name = info.param;
-                             for (char& c : name) {
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             }
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, GqlPagingTest, ::testing::ValuesIn(CorvaneTest::CaseNames(QStringLiteral("gql-paging"))),
+                         CorvaneTest::CaseTestName);
 
 TEST(GqlPagingTypedTest, NodesAlreadyReadAsRecordsAreTakenAndNullsLeftOut)
 {

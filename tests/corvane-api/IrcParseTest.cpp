@@ -1,18 +1,14 @@
 #include "Emotes/Emote.h"
 #include "Emotes/Emoticon.h"
 #include "IRCHelper.h"
+#include "JsonCases.h"
 #include "LiveChat/EmoteScanner.h"
 #include "LiveChat/IrcLine.h"
 #include "QtPrinters.h"
 #include "TestEnvironment.h"
 
-#include <QDir>
-#include <QFile>
-#include <QSaveFile>
-
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <ctime>
 
 // Each file under tests/fixtures/irc holds one parse: "line" is a received line; "parse" is
@@ -30,21 +26,6 @@ namespace Data = CorvaneApi::Data;
 namespace IRCHelper = CorvaneApi::IRCHelper;
 using CorvaneApi::LiveChat::EmoteScanner;
 using CorvaneApi::LiveChat::IrcLine;
-
-bool Rewriting()
-{
-    const char* flag = std::getenv("CORVANE_REWRITE_FIXTURES");
-    return flag && std::string_view(flag) == "1";
-}
-
-std::vector<std::string> FixtureNames()
-{
-    std::vector<std::string> names;
-    const QDir dir(CorvaneTest::FixturesDir(QStringLiteral("irc")));
-    for (const QString& file : dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name))
-        names.push_back(file.chopped(5).toStdString());
-    return names;
-}
 
 // Runs a test with the process in the UTC time zone, so times of day do not depend on the
 // machine; the zone it had is restored afterwards.
@@ -121,44 +102,20 @@ Json::Value Parse(const Json::Value& fixture)
     }
 }
 
-class IrcParseFixture : public testing::TestWithParam<std::string> {
-protected:
-    QString Path() const
-    {
-        return QDir(CorvaneTest::FixturesDir(QStringLiteral("irc")))
-            .filePath(QString::fromStdString(GetParam()) + QStringLiteral(".json"));
-    }
-};
+class IrcParseFixture : public testing::TestWithParam<std::string> {};
 
 TEST_P(IrcParseFixture, ParsesAsExpected)
 {
     const InTimeZone utc("UTC");
-    QFile file(Path());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << Path().toStdString();
-    Json::Value fixture = Json::ParseText(file.readAll().toStdString());
+    const QString path = CorvaneTest::CasePath(QStringLiteral("irc"), GetParam());
+    const Json::Value fixture = JsonCases::ReadCase(path);
     ASSERT_TRUE(fixture.contains("line") && fixture.contains("expected")) << "a case needs line and expected";
 
-    const Json::Value actual = Parse(fixture);
-    if (Rewriting()) {
-        fixture["expected"] = actual;
-        QSaveFile out(Path());
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(QByteArray::fromStdString(fixture.dump(2) + "\n"));
-        ASSERT_TRUE(out.commit());
-        return;
-    }
-    EXPECT_EQ(nlohmann::json(fixture["expected"]), nlohmann::json(actual)) << fixture.value("case", "");
+    JsonCases::ExpectOrRewrite(path, fixture, Parse(fixture));
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, IrcParseFixture, testing::ValuesIn(FixtureNames()),
-                         [](const testing::TestParamInfo<std::string>& info) {
-                             std::string name = info.param;
-                             for (char& c : name) {
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             }
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Fixtures, IrcParseFixture, testing::ValuesIn(CorvaneTest::CaseNames(QStringLiteral("irc"))),
+                         CorvaneTest::CaseTestName);
 
 // ---- Lines and frames ------------------------------------------------------------------------
 

@@ -227,10 +227,13 @@ TEST_F(NativeAuthDialogTest, ResendEmailCodeShowsSuccessOrTheErrorLine)
     EXPECT_TRUE(dialog.ResendPR->isHidden());
 
     dialog.UserTB->setText("nobody");
+    const QString errorText = dialog.GuardErrorTB->text();
     dialog.ResendBtn->click();
     ASSERT_TRUE(WaitUntil([&] { return dialog.ResendBtn->isEnabled(); }, 5000));
     EXPECT_TRUE(dialog.ResendSuccess->isHidden());
     EXPECT_FALSE(dialog.GuardErrorTB->isHidden());
+    // Unlike the SMS link's, this refusal has no words of its own: the line keeps its text.
+    EXPECT_EQ(dialog.GuardErrorTB->text(), errorText);
 }
 
 TEST_F(NativeAuthDialogTest, ResendSmsCodeNeedsAProofAndReportsARefusal)

@@ -1,4 +1,5 @@
 #include "FakeCommentsService.h"
+#include "JsonCases.h"
 #include "LiveChat/ReChatManager.h"
 #include "QtPrinters.h"
 #include "SignInBench.h"
@@ -8,7 +9,6 @@
 #include "napis/Comments.h"
 #include "napis/Exceptions/TwitchException.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
@@ -36,12 +36,6 @@ using Badges = CorvaneApi::Badges::v1::BadgesResponse;
 const QString kToken = QStringLiteral("replay-token-7f3a");
 const QString kVideo = QStringLiteral("v123");
 
-bool Rewriting()
-{
-    const char* flag = std::getenv("CORVANE_REWRITE_FIXTURES");
-    return flag && std::string_view(flag) == "1";
-}
-
 Json::Value ReadFixture(const QString& path)
 {
     QFile file(path);
@@ -50,25 +44,6 @@ Json::Value ReadFixture(const QString& path)
         return Json::Value::object();
     }
     return Json::ParseText(file.readAll().toStdString());
-}
-
-std::vector<std::string> FixtureNames(const QString& folder)
-{
-    std::vector<std::string> names;
-    const QDir dir(CorvaneTest::FixturesDir(QStringLiteral("replay/") + folder));
-    for (const QString& file : dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name))
-        names.push_back(file.chopped(5).toStdString());
-    return names;
-}
-
-std::string TestName(const testing::TestParamInfo<std::string>& info)
-{
-    std::string name = info.param;
-    for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    }
-    return name;
 }
 
 std::vector<std::string> Strings(const Json::Value& list)
@@ -234,8 +209,8 @@ TEST_P(ReplayWindowFixture, RaisesAndFetchesAsListed)
     EXPECT_TRUE(replay.onMainThread);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, ReplayWindowFixture, testing::ValuesIn(FixtureNames(QStringLiteral("window"))),
-                         TestName);
+INSTANTIATE_TEST_SUITE_P(Fixtures, ReplayWindowFixture, testing::ValuesIn(CorvaneTest::CaseNames(QStringLiteral("replay/window"))),
+                         CorvaneTest::CaseTestName);
 
 // ---- Replayed messages: badges, the service's emotes and the emote scan ----------------------
 
@@ -267,7 +242,7 @@ TEST_P(ReplayMessageFixture, ConvertsAsExpected)
     ASSERT_EQ(replay.messages.size(), 1);
 
     const Json::Value actual = Json::ToJson(replay.messages.first());
-    if (Rewriting()) {
+    if (JsonCases::Rewriting("CORVANE_REWRITE_FIXTURES")) {
         fixture["expected"] = actual;
         QSaveFile out(path);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
@@ -279,7 +254,8 @@ TEST_P(ReplayMessageFixture, ConvertsAsExpected)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, ReplayMessageFixture,
-                         testing::ValuesIn(FixtureNames(QStringLiteral("messages"))), TestName);
+                         testing::ValuesIn(CorvaneTest::CaseNames(QStringLiteral("replay/messages"))),
+                         CorvaneTest::CaseTestName);
 
 // ---- Requests ---------------------------------------------------------------------------------
 

@@ -1,16 +1,12 @@
 #include "Data/ParsedNode.h"
 #include "GplData/FollowedLiveUsers.h"
 #include "GplData/Models/RootNodeParse.h"
+#include "JsonCases.h"
 #include "TestEnvironment.h"
-
-#include <QDir>
-#include <QFile>
-#include <QSaveFile>
 
 #include <gtest/gtest.h>
 
-#include <cctype>
-#include <cstdlib>
+#include <type_traits>
 
 // Each file under tests/fixtures/view-mapping holds one case: "input" is a reply node, "expected"
 // what parsing it gives, written as {"<record>": <its members>}, {"Unchanged": true} when the node
@@ -58,62 +54,22 @@ Json::Value Describe(const Data::ParsedNode& result, const Json::Value& input)
                       result);
 }
 
-std::vector<std::string> FixtureNames()
-{
-    std::vector<std::string> names;
-    const QDir dir(CorvaneTest::FixturesDir(QStringLiteral("view-mapping")));
-    for (const QString& file : dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name))
-        names.push_back(file.chopped(5).toStdString());
-    return names;
-}
-
-bool Rewriting()
-{
-    const char* flag = std::getenv("CORVANE_REWRITE_FIXTURES");
-    return flag && std::string_view(flag) == "1";
-}
-
-class ViewMapping : public testing::TestWithParam<std::string> {
-protected:
-    QString Path() const
-    {
-        return QDir(CorvaneTest::FixturesDir(QStringLiteral("view-mapping")))
-            .filePath(QString::fromStdString(GetParam()) + QStringLiteral(".json"));
-    }
-};
+class ViewMapping : public testing::TestWithParam<std::string> {};
 
 TEST_P(ViewMapping, ParsesAsExpected)
 {
-    QFile file(Path());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << Path().toStdString();
-    Json::Value fixture = Json::ParseText(file.readAll().toStdString());
+    const QString path = CorvaneTest::CasePath(QStringLiteral("view-mapping"), GetParam());
+    const Json::Value fixture = JsonCases::ReadCase(path);
     ASSERT_TRUE(fixture.contains("input") && fixture.contains("expected")) << "a case needs input and expected";
 
     const Json::Value& input = fixture["input"];
-    const Json::Value actual = Describe(Models::RootNode_Parse(input), input);
-
-    if (Rewriting()) {
-        fixture["expected"] = actual;
-        QSaveFile out(Path());
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(QByteArray::fromStdString(fixture.dump(2) + "\n"));
-        ASSERT_TRUE(out.commit());
-        return;
-    }
     // Compared without regard to member order, so a case can list members in any order.
-    EXPECT_EQ(nlohmann::json(fixture["expected"]), nlohmann::json(actual))
-        << fixture.value("case", "");
+    JsonCases::ExpectOrRewrite(path, fixture, Describe(Models::RootNode_Parse(input), input));
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, ViewMapping, testing::ValuesIn(FixtureNames()),
-                         [](const testing::TestParamInfo<std::string>& info) {
-                             std::string name = info.param;
-                             for (char& c : name) {
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             }
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Fixtures, ViewMapping,
+                         testing::ValuesIn(CorvaneTest::CaseNames(QStringLiteral("view-mapping"))),
+                         CorvaneTest::CaseTestName);
 
 // A connection as a browse list reads it: nodes that do not give the expected record are left
 // out rather than kept as empty entries.

@@ -1,12 +1,12 @@
 #include "ImageEx.h"
 
 #include "FakeHttpServer.h"
+#include "PngImages.h"
 #include "TestEnvironment.h"
 #include "WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QThread>
-#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
@@ -30,11 +30,7 @@ QByteArray TwoColourPng()
     for (int y = 0; y < image.height(); ++y)
         for (int x = 32; x < image.width(); ++x)
             image.setPixelColor(x, y, Qt::blue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return CorvaneFakes::PngBytes(image);
 }
 
 FakeResponse Png()

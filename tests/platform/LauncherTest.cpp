@@ -1,29 +1,18 @@
 #include "Launcher.h"
 #include "Share.h"
 
+#include "OpenedAddresses.h"
 #include "TestEnvironment.h"
 
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QObject>
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace Platform;
-
-// Stands in for the browser and every other handler the desktop could open an address with.
-class OpenedAddresses : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> Opened;
-
-public slots:
-    void Open(const QUrl& url) { Opened.append(url); }
-};
 
 struct SchemeCase {
     const char* Address;
@@ -37,19 +26,7 @@ void PrintTo(const SchemeCase& c, std::ostream* out)
 
 class SchemeTest : public ::testing::TestWithParam<SchemeCase> {
 protected:
-    void SetUp() override
-    {
-        for (const char* scheme : Schemes)
-            QDesktopServices::setUrlHandler(scheme, &handler, "Open");
-    }
-    void TearDown() override
-    {
-        for (const char* scheme : Schemes)
-            QDesktopServices::unsetUrlHandler(scheme);
-    }
-
-    static constexpr const char* Schemes[] = {"http", "https", "javascript", "file", "ms-windows-store", "ftp", ""};
-    OpenedAddresses handler;
+    CorvaneFakes::OpenedAddresses handler{{"http", "https", "javascript", "file", "ms-windows-store", "ftp", ""}};
 };
 
 TEST_P(SchemeTest, OnlyWebAddressesAreOpened)
@@ -93,4 +70,3 @@ TEST(ShareTest, LinkIsCopiedAsTextAndAsALink)
 
 } // namespace
 
-#include "LauncherTest.moc"

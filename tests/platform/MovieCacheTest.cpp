@@ -1,11 +1,10 @@
 #include "MovieCache.h"
 
 #include "FakeHttpServer.h"
+#include "PngImages.h"
 #include "WaitUntil.h"
 
 #include <QCoreApplication>
-#include <QBuffer>
-#include <QImage>
 #include <QMovie>
 
 #include <gtest/gtest.h>
@@ -19,22 +18,13 @@ using CorvaneFakes::FakeResponse;
 using CorvaneFakes::RecordedRequest;
 using Platform::MovieCache;
 
-QByteArray Png()
-{
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(Qt::green);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 class MovieCacheTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        server.Route("GET", "/ok.png", [](const RecordedRequest&) { return FakeResponse::Text(Png(), 200, "image/png"); });
+        server.Route("GET", "/ok.png", [](const RecordedRequest&) {
+            return FakeResponse::Text(CorvaneFakes::SolidPng(8, 8, Qt::green), 200, "image/png");
+        });
         server.Route("GET", "/junk", [](const RecordedRequest&) { return FakeResponse::Text("not a picture"); });
     }
 

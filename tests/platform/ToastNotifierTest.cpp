@@ -3,13 +3,12 @@
 
 #include "FakeHttpServer.h"
 #include "FakeNotificationServer.h"
+#include "PngImages.h"
 #include "WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QThread>
-#include <QBuffer>
 #include <QDBusMessage>
-#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -26,17 +25,6 @@ using CorvaneFakes::PrivateSessionBus;
 using Platform::ToastContent;
 using Platform::ToastNotifier;
 
-QByteArray redSquarePng()
-{
-    QImage image(40, 40, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
-}
-
 ToastContent toast(QString launch, QStringList texts, std::optional<QUrl> logo = std::nullopt, bool circle = false)
 {
     ToastContent content;
@@ -46,6 +34,21 @@ ToastContent toast(QString launch, QStringList texts, std::optional<QUrl> logo =
     content.CircleLogo = circle;
     return content;
 }
+
+// The launch arguments of the toast activations raised while it lives.
+struct ToastActivations {
+    ToastActivations()
+    {
+        QObject::connect(&Platform::Activation::Events(), &Platform::ActivationEvents::Activated, &context,
+                         [this](const Platform::ActivatedEventArgs& args) {
+                             if (args.Kind == Platform::ActivationKind::ToastNotification)
+                                 Arguments << args.Argument;
+                         });
+    }
+
+    QStringList Arguments;
+    QObject context;
+};
 
 class ToastNotifierTest : public ::testing::Test {
 protected:
@@ -132,7 +135,7 @@ TEST_F(ToastNotifierTest, LogoIsFetchedAndDrawnRoundWhenAsked)
     StartServer();
     FakeHttpServer images;
     images.Route("GET", "/logo.png", [](const auto&) {
-        return FakeResponse::Text(redSquarePng(), 200, "image/png");
+        return FakeResponse::Text(CorvaneFakes::SolidPng(40, 40, Qt::red), 200, "image/png");
     });
     const QUrl logo(images.BaseUrl().toString() + "/logo.png");
 
@@ -166,13 +169,7 @@ TEST_F(ToastNotifierTest, LogoThatCannotBeFetchedLeavesTheToastWithoutImage)
 TEST_F(ToastNotifierTest, ClickActivatesWithTheToastsLaunchArgument)
 {
     StartServer();
-    QStringList activated;
-    QObject context;
-    QObject::connect(&Platform::Activation::Events(), &Platform::ActivationEvents::Activated, &context,
-                     [&](const Platform::ActivatedEventArgs& args) {
-                         if (args.Kind == Platform::ActivationKind::ToastNotification)
-                             activated << args.Argument;
-                     });
+    ToastActivations toasts;
     Notifier().Show(toast(QStringLiteral("quietriver"), {"first"}));
     Notifier().Show(toast(QString(), {"second"}));
     ASSERT_TRUE(server->WaitForNotifications(2));
@@ -180,24 +177,18 @@ TEST_F(ToastNotifierTest, ClickActivatesWithTheToastsLaunchArgument)
     WaitUntil([] { return false; }, 100);
 
     server->InvokeAction(1, QStringLiteral("default"));
-    ASSERT_TRUE(WaitUntil([&] { return activated.size() == 1; }, 5000));
-    EXPECT_EQ(activated, QStringList{"quietriver"});
+    ASSERT_TRUE(WaitUntil([&] { return toasts.Arguments.size() == 1; }, 5000));
+    EXPECT_EQ(toasts.Arguments, QStringList{"quietriver"});
 
     server->InvokeAction(2, QStringLiteral("default"));
-    ASSERT_TRUE(WaitUntil([&] { return activated.size() == 2; }, 5000));
-    EXPECT_EQ(activated.value(1), QString());
+    ASSERT_TRUE(WaitUntil([&] { return toasts.Arguments.size() == 2; }, 5000));
+    EXPECT_EQ(toasts.Arguments.value(1), QString());
 }
 
 TEST_F(ToastNotifierTest, IgnoresUnknownToastsOtherActionsAndOtherSenders)
 {
     StartServer();
-    QStringList activated;
-    QObject context;
-    QObject::connect(&Platform::Activation::Events(), &Platform::ActivationEvents::Activated, &context,
-                     [&](const Platform::ActivatedEventArgs& args) {
-                         if (args.Kind == Platform::ActivationKind::ToastNotification)
-                             activated << args.Argument;
-                     });
+    ToastActivations toasts;
     Notifier().Show(toast(QStringLiteral("quietriver"), {"first"}));
     ASSERT_TRUE(server->WaitForNotifications(1));
     WaitUntil([] { return false; }, 100);
@@ -215,7 +206,7 @@ TEST_F(ToastNotifierTest, IgnoresUnknownToastsOtherActionsAndOtherSenders)
     WaitUntil([] { return false; }, 300);
     server->InvokeAction(1, QStringLiteral("default"));
     WaitUntil([] { return false; }, 300);
-    EXPECT_TRUE(activated.isEmpty()) << activated.join(",").toStdString();
+    EXPECT_TRUE(toasts.Arguments.isEmpty()) << toasts.Arguments.join(",").toStdString();
 }
 
 TEST_F(ToastNotifierTest, WithoutAServerTheToastIsDroppedAndLaterOnesStillGo)

@@ -62,10 +62,27 @@ CardLayout Layout(const QRect& rect, const QFont& font, bool avatar, double (*he
     return layout;
 }
 
+// The item as a VM that holds its record; null for any other item, which the card leaves blank.
 template <class VM>
-const VM* As(const ItemVM& item)
+const VM* WithData(const ItemVM& item)
 {
-    return dynamic_cast<const VM*>(&item);
+    const auto* vm = dynamic_cast<const VM*>(&item);
+    return vm && vm->Data ? vm : nullptr;
+}
+
+// The tags of a VM's record as the tooltip; none for any other item.
+template <class VM>
+QString TagsToolTip(const ItemVM& item)
+{
+    const auto* vm = WithData<VM>(item);
+    return vm ? vm->Tags() : QString();
+}
+
+// The card's background and the places of its parts.
+CardLayout Begin(CardPainter& p, const QRect& rect, bool avatar, double (*height)(double) = ThumbGrid::WideHeight)
+{
+    p.Background(rect);
+    return Layout(rect, p.Font(), avatar, height);
 }
 
 // The badges and texts a stream and a hosted stream share.
@@ -73,8 +90,7 @@ void PaintLiveCard(CardPainter& p, const QRect& rect, const QString& preview, co
                    bool rerun, const QString& viewers, const QString& title, const QString& name, const QString& game,
                    const QString& tags)
 {
-    p.Background(rect);
-    const CardLayout l = Layout(rect, p.Font(), true);
+    const CardLayout l = Begin(p, rect, true);
     p.Image(l.Thumb, preview);
     const QPoint badge = l.Thumb.topLeft() + QPoint(4, 4);
     if (live)
@@ -89,6 +105,19 @@ void PaintLiveCard(CardPainter& p, const QRect& rect, const QString& preview, co
     p.Text(l.Line(3), tags, CardPainter::TextStyle::Dim);
 }
 
+// What a video and a clip show alike: the preview with its length and views, and the
+// broadcaster's picture.
+template <class Record>
+CardLayout PaintRecording(CardPainter& p, const QRect& rect, const Record& d)
+{
+    const CardLayout l = Begin(p, rect, true);
+    p.Image(l.Thumb, d.PreviewImage);
+    p.Caption(l.Thumb, DurationText(d.Duration), Qt::BottomRightCorner);
+    p.Caption(l.Thumb, NumberText(d.ViewCount.value_or(0)), Qt::BottomLeftCorner);
+    p.Avatar(l.Avatar, d.BroadcasterImage);
+    return l;
+}
+
 } // namespace
 
 // ---- Streams and hosted streams ------------------------------------------------------------
@@ -100,8 +129,8 @@ int StreamCard::HeightForWidth(int width, const QFont& font) const
 
 void StreamCard::Paint(CardPainter& p, const QRect& rect, const ItemVM& item) const
 {
-    const auto* vm = As<StreamVM>(item);
-    if (!vm || !vm->Data)
+    const auto* vm = WithData<StreamVM>(item);
+    if (!vm)
         return;
     const auto& d = *vm->Data;
     PaintLiveCard(p, rect, d.PreviewImage, d.BroadcasterImage, d.IsLive(), d.IsRerun, NumberText(d.ViewersCount),
@@ -110,8 +139,7 @@ void StreamCard::Paint(CardPainter& p, const QRect& rect, const ItemVM& item) co
 
 QString StreamCard::ToolTip(const ItemVM& item) const
 {
-    const auto* vm = As<StreamVM>(item);
-    return vm && vm->Data ? vm->Tags() : QString();
+    return TagsToolTip<StreamVM>(item);
 }
 
 int HostingCard::HeightForWidth(int width, const QFont& font) const
@@ -121,8 +149,8 @@ int HostingCard::HeightForWidth(int width, const QFont& font) const
 
 void HostingCard::Paint(CardPainter& p, const QRect& rect, const ItemVM& item) const
 {
-    const auto* vm = As<HostingVM>(item);
-    if (!vm || !vm->Data)
+    const auto* vm = WithData<HostingVM>(item);
+    if (!vm)
         return;
     const auto& d = *vm->Data;
     PaintLiveCard(p, rect, d.PreviewImage, d.BroadcasterImage, false, false, QString::number(d.ViewersCount), d.Title,
@@ -131,8 +159,7 @@ void HostingCard::Paint(CardPainter& p, const QRect& rect, const ItemVM& item) c
 
 QString HostingCard::ToolTip(const ItemVM& item) const
 {
-    const auto* vm = As<HostingVM>(item);
-    return vm && vm->Data ? vm->Tags() : QString();
+    return TagsToolTip<HostingVM>(item);
 }
 
 // ---- Videos and clips ----------------------------------------------------------------------
@@ -144,16 +171,11 @@ int VideoCard::HeightForWidth(int width, const QFont& font) const
 
 void VideoCard::Paint(CardPainter& p, const QRect& rect, const ItemVM& item) const
 {
-    const auto* vm = As<VideoVM>(item);
-    if (!vm || !vm->Data)
+    const auto* vm = WithData<VideoVM>(item);
+    if (!vm)
         return;
     const auto& d = *vm->Data;
-    p.Background(rect);
-    const CardLayout l = Layout(rect, p.Font(), true);
-    p.Image(l.Thumb, d.PreviewImage);
-    p.Caption(l.Thumb, DurationText(d.Duration), Qt::BottomRightCorner);
-    p.Caption(l.Thumb, NumberText(d.ViewCount.value_or(0)), Qt::BottomLeftCorner);
-    p.Avatar(l.Avatar, d.BroadcasterImage);
+    const CardLayout l = PaintRecording(p, rect, d);
     p.Text(l.Line(0), d.Title, CardPainter::TextStyle::Title);
     p.Text(l.Line(1), d.BroadcasterName);
     p.Text(l.Line(2), d.Game, CardPainter::TextStyle::Dim);
@@ -163,8 +185,7 @@ void VideoCard::Paint(CardPainter& p, const QRect& rect, const ItemVM& item) con
 
 QString VideoCard::ToolTip(const ItemVM& item) const
 {
-    const auto* vm = As<VideoVM>(item);
-    return vm && vm->Data ? vm->Tags() : QString();
+    return TagsToolTip<VideoVM>(item);
 }
 
 int ClipCard::HeightForWidth(int width, const QFont& font) const
@@ -174,16 +195,11 @@ int ClipCard::HeightForWidth(int width, const QFont& font) const
 
 void ClipCard::Paint(CardPainter& p, const QRect& rect, const ItemVM& item) const
 {
-    const auto* vm = As<ClipVM>(item);
-    if (!vm || !vm->Data)
+    const auto* vm = WithData<ClipVM>(item);
+    if (!vm)
         return;
     const auto& d = *vm->Data;
-    p.Background(rect);
-    const CardLayout l = Layout(rect, p.Font(), true);
-    p.Image(l.Thumb, d.PreviewImage);
-    p.Caption(l.Thumb, DurationText(d.Duration), Qt::BottomRightCorner);
-    p.Caption(l.Thumb, NumberText(d.ViewCount.value_or(0)), Qt::BottomLeftCorner);
-    p.Avatar(l.Avatar, d.BroadcasterImage);
+    const CardLayout l = PaintRecording(p, rect, d);
     int line = 0;
     p.Text(l.Line(line++), d.Title, CardPainter::TextStyle::Title);
     p.Text(l.Line(line++), d.BroadcasterName);
@@ -202,12 +218,11 @@ int GameCard::HeightForWidth(int width, const QFont& font) const
 
 void GameCard::Paint(CardPainter& p, const QRect& rect, const ItemVM& item) const
 {
-    const auto* vm = As<GameVM>(item);
-    if (!vm || !vm->Data)
+    const auto* vm = WithData<GameVM>(item);
+    if (!vm)
         return;
     const auto& d = *vm->Data;
-    p.Background(rect);
-    const CardLayout l = Layout(rect, p.Font(), false, ThumbGrid::BoxArtHeight);
+    const CardLayout l = Begin(p, rect, false, ThumbGrid::BoxArtHeight);
     p.Image(l.Thumb, d.BoxArtUrl);
     if (vm->HasDrop())
         p.Badge(l.Thumb.topLeft() + QPoint(4, 4), QStringLiteral("DROPS"), DropPurple);
@@ -218,8 +233,7 @@ void GameCard::Paint(CardPainter& p, const QRect& rect, const ItemVM& item) cons
 
 QString GameCard::ToolTip(const ItemVM& item) const
 {
-    const auto* vm = As<GameVM>(item);
-    return vm && vm->Data ? vm->Tags() : QString();
+    return TagsToolTip<GameVM>(item);
 }
 
 // ---- Channels and friends ------------------------------------------------------------------
@@ -231,12 +245,11 @@ int UserCard::HeightForWidth(int width, const QFont& font) const
 
 void UserCard::Paint(CardPainter& p, const QRect& rect, const ItemVM& item) const
 {
-    const auto* vm = As<UserVM>(item);
-    if (!vm || !vm->Data)
+    const auto* vm = WithData<UserVM>(item);
+    if (!vm)
         return;
     const auto& d = *vm->Data;
-    p.Background(rect);
-    const CardLayout l = Layout(rect, p.Font(), true);
+    const CardLayout l = Begin(p, rect, true);
     p.Image(l.Thumb, d.BannerImageURL);
     p.Avatar(l.Avatar, d.ProfileImageURL);
     p.Text(QRect(l.Lines.x(), l.Avatar.y(), l.Lines.width(), AvatarSize), d.DisplayName,
@@ -253,11 +266,11 @@ void FriendCard::Paint(CardPainter& p, const QRect& rect, const ItemVM& item) co
     QString picture;
     QString name;
     QString status;
-    if (const auto* vm = As<FriendVM>(item); vm && vm->Data) {
+    if (const auto* vm = WithData<FriendVM>(item)) {
         picture = vm->Data->ProfileImageUrl;
         name = vm->Data->DisplayName;
         status = vm->IsFollowed() ? QStringLiteral("Following") : QString();
-    } else if (const auto* request = As<FriendRequestVM>(item); request && request->Data) {
+    } else if (const auto* request = WithData<FriendRequestVM>(item)) {
         picture = request->Data->ProfileImageURL;
         name = request->Data->DisplayName;
         status = request->IsFriend ? QStringLiteral("Friends") : QStringLiteral("Friend request");

@@ -1,0 +1,25 @@
+#include "Views/StatusLine.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace Corvane {
+
+StatusLine MakeStatusLine(QWidget* parent)
+{
+    StatusLine line;
+    line.Text = new QLabel(parent);
+    line.Text->setObjectName(QStringLiteral("StatusTB"));
+    line.Text->setTextFormat(Qt::PlainText);
+    line.Text->hide();
+    line.Retry = new QPushButton(QObject::tr("Try again"), parent);
+    line.Retry->setObjectName(QStringLiteral("RetryBtn"));
+    line.Retry->hide();
+    line.Layout = new QHBoxLayout();
+    line.Layout->addWidget(line.Text, 1);
+    line.Layout->addWidget(line.Retry);
+    return line;
+}
+
+} // namespace Corvane
