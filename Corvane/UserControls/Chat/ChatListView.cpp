@@ -15,7 +15,7 @@ namespace Corvane {
 namespace {
 
 // Passes of one layout that may realize rows whose height then differs from the estimate.
-constexpr int MaxLayoutPasses = 4;
+constexpr int MaxLayoutPasses = 6;
 
 int PoolIndex(ChatTemplateKind kind)
 {
@@ -214,10 +214,12 @@ void ChatListView::OnRowHeightChanged()
         ScheduleLayout();
 }
 
-int ChatListView::EstimatedHeight() const
+int ChatListView::EstimatedHeight(ChatTemplateKind kind) const
 {
-    // One line with a picture: emotes are the tallest thing on a line.
-    return std::max(24, fontMetrics().lineSpacing());
+    const int measured = _estimates[PoolIndex(kind)];
+    // Before any row of the kind was measured: one line with a picture, emotes being the
+    // tallest thing on a line.
+    return measured >= 0 ? measured : std::max(24, fontMetrics().lineSpacing());
 }
 
 int ChatListView::HeightOf(const Row& row, int width)
@@ -226,7 +228,7 @@ int ChatListView::HeightOf(const Row& row, int width)
         return 0;
     if (row.Widget && row.Widget->IsMeasured())
         return row.Widget->heightForWidth(width);
-    return row.Height >= 0 ? row.Height : EstimatedHeight();
+    return row.Height >= 0 ? row.Height : EstimatedHeight(*row.Kind);
 }
 
 void ChatListView::ScheduleLayout()
@@ -255,8 +257,10 @@ void ChatListView::DoLayout()
         for (int i = 0; i < count; ++i) {
             Row& row = _rows[i];
             const int height = HeightOf(row, width);
-            if (row.Widget && row.Widget->IsMeasured())
+            if (row.Widget && row.Widget->IsMeasured()) {
                 row.Height = height;
+                _estimates[PoolIndex(*row.Kind)] = height;
+            }
             tops[i + 1] = tops[i] + height;
         }
         settled = pass > 0 && tops == _tops;

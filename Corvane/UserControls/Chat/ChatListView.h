@@ -21,8 +21,8 @@ class ChatItemTemplate;
 // Only the rows on screen, and one beyond each edge, have a widget: the template that
 // ChatSelector picks, taken from a pool of idle templates of that kind and given back when the
 // row scrolls away or leaves the list, so a busy chat neither creates nor destroys widgets.
-// Rows without a widget keep the height they last had (an estimate before they were ever
-// shown). Model changes and row height changes are gathered and laid out in one pass, after
+// Rows without a widget keep the height they last had (before they were ever shown, the height
+// of the last row of their kind). Model changes and row height changes are gathered and laid out in one pass, after
 // the current event, however many rows a batch brings.
 //
 // Fading (the overlay of the full-window player): of the rows around the viewport, the newest
@@ -89,7 +89,7 @@ private:
     ChatItemTemplate* Acquire(ChatTemplateKind kind);
     void OnRowHeightChanged();
     int HeightOf(const Row& row, int width);
-    int EstimatedHeight() const;
+    int EstimatedHeight(ChatTemplateKind kind) const;
     void ApplyFading(int top, int bottom);
     void RememberAnchor();
 
@@ -98,6 +98,8 @@ private:
     QList<Row> _rows;
     std::vector<int> _tops; // of each row, plus the content height at the end
     std::array<QList<ChatItemTemplate*>, 3> _pool;
+    // Per kind, the height a row last measured: the guess for rows not measured yet.
+    std::array<int, 3> _estimates{-1, -1, -1};
     quint64 _nextId = 1;
     bool _followsNewest = true;
     // While the viewer has scrolled up: the row at the top of the viewport and how far its top
