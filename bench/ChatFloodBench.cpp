@@ -13,7 +13,9 @@
 //   the wall clock). The stand-in services run on a thread of their own, so this is the cost
 //   of the client: socket reads, parsing hand-offs, the drain, layout, rendering and painting.
 // - stall_ms: the longest stall of the UI thread's event loop, seen by a 5 ms heartbeat timer:
-//   the largest gap between two of its ticks, less the 5 ms it asked for.
+//   the largest gap between two of its ticks, less the 5 ms it asked for; stall_cpu_ms is the
+//   CPU time the UI thread spent within that gap (far less than stall_ms: the thread was
+//   waiting for a core, not working) and gap_p99_ms the 99th percentile of the gaps.
 // - shown_per_s / received_per_s: chat lines added to the list and lines received.
 
 #include "Config/AppConfig.h"
@@ -34,6 +36,7 @@
 #include <benchmark/benchmark.h>
 #include <qcoro/qcorotask.h>
 
+#include <algorithm>
 #include <ctime>
 #include <memory>
 
@@ -240,18 +243,28 @@ void BM_ChatFlood(benchmark::State& state)
 
         QElapsedTimer wall;
         qint64 lastTick = 0;
+        double lastTickCpu = 0;
         qint64 longestGap = 0;
+        double longestGapCpu = 0;
+        QList<qint64> gaps;
         QTimer heartbeat;
         heartbeat.setTimerType(Qt::PreciseTimer);
         heartbeat.setInterval(kHeartbeatMs);
         QObject::connect(&heartbeat, &QTimer::timeout, [&] {
             const qint64 now = wall.nsecsElapsed();
-            longestGap = std::max(longestGap, now - lastTick);
+            const double cpuNow = ThreadCpuSeconds();
+            if (now - lastTick > longestGap) {
+                longestGap = now - lastTick;
+                longestGapCpu = cpuNow - lastTickCpu;
+            }
+            gaps.append(now - lastTick);
             lastTick = now;
+            lastTickCpu = cpuNow;
         });
 
         QMetaObject::invokeMethod(&services, [&] { services.StartFlood(); }, Qt::BlockingQueuedConnection);
         const double cpuStart = ThreadCpuSeconds();
+        lastTickCpu = cpuStart;
         wall.start();
         heartbeat.start();
         QEventLoop loop;
@@ -265,6 +278,9 @@ void BM_ChatFlood(benchmark::State& state)
         state.SetIterationTime(elapsed);
         state.counters["busy_pct"] = 100.0 * cpu / elapsed;
         state.counters["stall_ms"] = static_cast<double>(longestGap) / 1e6 - kHeartbeatMs;
+        state.counters["stall_cpu_ms"] = longestGapCpu * 1e3;
+        std::sort(gaps.begin(), gaps.end());
+        state.counters["gap_p99_ms"] = gaps.isEmpty() ? 0.0 : static_cast<double>(gaps[gaps.size() * 99 / 100]) / 1e6;
         state.counters["received_per_s"] = static_cast<double>(feed.received) / elapsed;
         state.counters["shown_per_s"] = static_cast<double>(feed.shown) / elapsed;
         state.counters["rows"] = view->RowCount();

@@ -193,6 +193,7 @@ void ChatListView::Realize(Row& row)
     if (row.Widget || !row.Kind)
         return;
     row.Widget = Acquire(*row.Kind);
+    row.MeasuredWidth = -1;
     row.Widget->Bind(row.Item);
 }
 
@@ -202,6 +203,7 @@ void ChatListView::Release(Row& row)
         return;
     ChatItemTemplate* widget = row.Widget;
     row.Widget = nullptr;
+    _changed.remove(widget);
     widget->Unbind();
     widget->hide();
     SetOpacity(widget, 1.0);
@@ -210,6 +212,8 @@ void ChatListView::Release(Row& row)
 
 void ChatListView::OnRowHeightChanged()
 {
+    if (auto* widget = qobject_cast<ChatItemTemplate*>(sender()))
+        _changed.insert(widget);
     if (!_inLayout)
         ScheduleLayout();
 }
@@ -222,12 +226,19 @@ int ChatListView::EstimatedHeight(ChatTemplateKind kind) const
     return measured >= 0 ? measured : std::max(24, fontMetrics().lineSpacing());
 }
 
-int ChatListView::HeightOf(const Row& row, int width)
+int ChatListView::HeightOf(Row& row, int width)
 {
     if (!row.Kind)
         return 0;
-    if (row.Widget && row.Widget->IsMeasured())
-        return row.Widget->heightForWidth(width);
+    if (row.Widget && row.Widget->IsMeasured()) {
+        // Measuring lays the row's text out again, so it is done only when something changed.
+        if (row.MeasuredWidth != width || _changed.remove(row.Widget)) {
+            row.Height = row.Widget->heightForWidth(width);
+            row.MeasuredWidth = width;
+            _estimates[PoolIndex(*row.Kind)] = row.Height;
+        }
+        return row.Height;
+    }
     return row.Height >= 0 ? row.Height : EstimatedHeight(*row.Kind);
 }
 
@@ -255,13 +266,7 @@ void ChatListView::DoLayout()
     for (int pass = 0; pass < MaxLayoutPasses && !settled; ++pass) {
         std::vector<int> tops(count + 1, 0);
         for (int i = 0; i < count; ++i) {
-            Row& row = _rows[i];
-            const int height = HeightOf(row, width);
-            if (row.Widget && row.Widget->IsMeasured()) {
-                row.Height = height;
-                _estimates[PoolIndex(*row.Kind)] = height;
-            }
-            tops[i + 1] = tops[i] + height;
+            tops[i + 1] = tops[i] + HeightOf(_rows[i], width);
         }
         settled = pass > 0 && tops == _tops;
         _tops = std::move(tops);

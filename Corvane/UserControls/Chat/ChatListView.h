@@ -6,6 +6,7 @@
 #include <QAbstractScrollArea>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 
 #include <array>
 #include <vector>
@@ -74,6 +75,7 @@ private:
         std::optional<ChatTemplateKind> Kind;
         quint64 Id = 0;
         int Height = -1; // -1: never measured
+        int MeasuredWidth = -1; // of Height, while the row has a widget
         ChatItemTemplate* Widget = nullptr;
     };
 
@@ -88,7 +90,7 @@ private:
     void Release(Row& row);
     ChatItemTemplate* Acquire(ChatTemplateKind kind);
     void OnRowHeightChanged();
-    int HeightOf(const Row& row, int width);
+    int HeightOf(Row& row, int width);
     int EstimatedHeight(ChatTemplateKind kind) const;
     void ApplyFading(int top, int bottom);
     void RememberAnchor();
@@ -98,6 +100,8 @@ private:
     QList<Row> _rows;
     std::vector<int> _tops; // of each row, plus the content height at the end
     std::array<QList<ChatItemTemplate*>, 3> _pool;
+    // Templates that said their height changed since they were last measured.
+    QSet<ChatItemTemplate*> _changed;
     // Per kind, the height a row last measured: the guess for rows not measured yet.
     std::array<int, 3> _estimates{-1, -1, -1};
     quint64 _nextId = 1;
