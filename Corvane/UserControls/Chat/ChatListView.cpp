@@ -16,6 +16,9 @@ namespace {
 
 // Passes of one layout that may realize rows whose height then differs from the estimate.
 constexpr int MaxLayoutPasses = 6;
+// Changes that come faster than this are laid out together: in a busy chat, lines that arrive
+// and scroll away between two layouts are never shown, so they are never rendered.
+constexpr int MinLayoutIntervalMs = 33;
 
 int PoolIndex(ChatTemplateKind kind)
 {
@@ -61,6 +64,8 @@ ChatListView::ChatListView(QWidget* parent) : QAbstractScrollArea(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setFrameShape(QFrame::NoFrame);
     verticalScrollBar()->setSingleStep(20);
+    _layoutTimer.setSingleShot(true);
+    connect(&_layoutTimer, &QTimer::timeout, this, &ChatListView::DoLayout);
 }
 
 ChatListView::~ChatListView() = default;
@@ -244,13 +249,10 @@ int ChatListView::HeightOf(Row& row, int width)
 
 void ChatListView::ScheduleLayout()
 {
-    if (_layoutScheduled)
+    if (_layoutTimer.isActive())
         return;
-    _layoutScheduled = true;
-    QMetaObject::invokeMethod(this, [this] {
-        _layoutScheduled = false;
-        DoLayout();
-    }, Qt::QueuedConnection);
+    const qint64 since = _lastLayout.isValid() ? _lastLayout.elapsed() : MinLayoutIntervalMs;
+    _layoutTimer.start(static_cast<int>(std::max<qint64>(0, MinLayoutIntervalMs - since)));
 }
 
 void ChatListView::DoLayout()
@@ -258,6 +260,8 @@ void ChatListView::DoLayout()
     if (_inLayout)
         return;
     _inLayout = true;
+    _layoutTimer.stop();
+    _lastLayout.start();
     const int width = viewport()->width();
     const int viewHeight = viewport()->height();
     const int count = RowCount();

@@ -4,9 +4,11 @@
 #include "Selectors/ChatSelector.h"
 
 #include <QAbstractScrollArea>
+#include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
 #include <QSet>
+#include <QTimer>
 
 #include <array>
 #include <vector>
@@ -23,8 +25,9 @@ class ChatItemTemplate;
 // ChatSelector picks, taken from a pool of idle templates of that kind and given back when the
 // row scrolls away or leaves the list, so a busy chat neither creates nor destroys widgets.
 // Rows without a widget keep the height they last had (before they were ever shown, the height
-// of the last row of their kind). Model changes and row height changes are gathered and laid out in one pass, after
-// the current event, however many rows a batch brings.
+// of the last row of their kind). Model changes and row height changes are gathered and laid
+// out in one pass after the current event, however many rows a batch brings, and at most about
+// 30 times a second.
 //
 // Fading (the overlay of the full-window player): of the rows around the viewport, the newest
 // VisibleItems + 1 are drawn fully, the next 3 older at 0.6 opacity, the next one at 0.2 and any
@@ -110,7 +113,8 @@ private:
     // lies above the viewport's.
     quint64 _anchorId = 0;
     int _anchorOffset = 0;
-    bool _layoutScheduled = false;
+    QTimer _layoutTimer;
+    QElapsedTimer _lastLayout;
     bool _inLayout = false;
     bool _fading = false;
     int _visibleItems = 6;
