@@ -269,9 +269,8 @@ void ChatListView::DoLayout()
     bool settled = false;
     for (int pass = 0; pass < MaxLayoutPasses && !settled; ++pass) {
         std::vector<int> tops(count + 1, 0);
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < count; ++i)
             tops[i + 1] = tops[i] + HeightOf(_rows[i], width);
-        }
         settled = pass > 0 && tops == _tops;
         _tops = std::move(tops);
         if (settled)
