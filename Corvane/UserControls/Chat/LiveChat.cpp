@@ -7,6 +7,7 @@
 #include "LiveChat/ReChatManager.h"
 #include "MainPage.h"
 #include "Settings.h"
+#include "UserControls/Chat/ChatListView.h"
 #include "UserControls/Chat/ChatSuggestBox.h"
 #include "UserControls/Players/PlayerUC.h"
 #include "MediaPlayer.h"
@@ -17,7 +18,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListView>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QToolButton>
@@ -87,7 +87,7 @@ LiveChat::LiveChat(QWidget* parent)
     _pr->setMaximumHeight(4);
     _pr->hide();
     root->addWidget(_pr);
-    _chatLV = new QListView(this);
+    _chatLV = new ChatListView(this);
     _chatLV->setObjectName(QStringLiteral("ChatLV"));
     root->addWidget(_chatLV, 1);
     _statusTB = new QLabel(this);
@@ -318,7 +318,7 @@ void LiveChat::SetIsActive(bool active)
 
 void LiveChat::UpdateLV(bool active)
 {
-    _chatLV->setModel(active ? _msgs : nullptr);
+    _chatLV->SetModel(active ? _msgs : nullptr);
     UpdateClients();
 }
 
@@ -342,6 +342,7 @@ void LiveChat::SetFullScreenMode(bool on)
     GoToState("FullscreenStates", on ? QStringLiteral("Fullscreen") : QStringLiteral("Normal"));
     _showReplyPanelBt->setVisible(on);
     _replyPanel->setVisible(!on || _showReplyPanelBt->isChecked());
+    _chatLV->SetFading(on);
 }
 
 void LiveChat::SetIsRechat(bool rechat)
@@ -355,6 +356,7 @@ void LiveChat::SetIsRechat(bool rechat)
 void LiveChat::SetVisibleItems(int count)
 {
     _visibleItems = count;
+    _chatLV->SetVisibleItems(count);
 }
 
 void LiveChat::Focus()
