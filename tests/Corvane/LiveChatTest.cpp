@@ -662,7 +662,12 @@ TEST_F(LiveChatBench, AMessageThatFailsToSendStaysInTheBox)
     EXPECT_TRUE(panel->StatusText().startsWith(QStringLiteral("The message was not sent"))) << panel->StatusText().toStdString();
 
     const int frames = chat.Frames(Reading()).size();
-    CorvaneTest::Run(panel->ColorGridView_SelectionChanged(LiveChat::colors[0]));
+    auto* grid = panel->findChild<QListWidget*>(QStringLiteral("ColorGridView"));
+    ASSERT_EQ(grid->count(), 15);
+    grid->setCurrentItem(grid->item(1), QItemSelectionModel::NoUpdate);
+    EXPECT_EQ(panel->StatusText(), QStringLiteral("The message was not sent: Sign in to send chat messages."))
+        << "a current colour that is not picked changes nothing";
+    grid->item(0)->setSelected(true);
     EXPECT_EQ(panel->StatusText(), QStringLiteral("Sign in to change the colour of your name."));
     EXPECT_EQ(chat.Frames(Reading()).size(), frames);
 }

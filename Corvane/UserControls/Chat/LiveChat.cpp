@@ -231,9 +231,12 @@ QWidget* LiveChat::BuildSettingsFlyout()
         item->setData(Qt::UserRole, color);
         item->setToolTip(color);
     }
-    connect(_colorGridView, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
-        if (item)
-            ColorGridView_SelectionChanged(item->data(Qt::UserRole).toString());
+    // The selection, not the current item: a list that gets the focus makes its first item
+    // current, and that must not change the viewer's colour.
+    connect(_colorGridView, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> picked = _colorGridView->selectedItems();
+        if (!picked.isEmpty())
+            ColorGridView_SelectionChanged(picked.front()->data(Qt::UserRole).toString());
     });
     flyout->layout()->addWidget(_colorGridView);
 
