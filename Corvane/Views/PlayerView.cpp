@@ -15,6 +15,7 @@
 #include "Share.h"
 #include "Views/ChannelViewParameter.h"
 #include "Views/ShellPages.h"
+#include "UserControls/Chat/LiveChat.h"
 #include "UserControls/Players/CustomPlaybackControls.h"
 #include "UserControls/Players/PlayerUC.h"
 #include "napis/Authentications.h"
@@ -121,6 +122,9 @@ PlayerView::PlayerView()
     _chatB->setObjectName(QStringLiteral("ChatB"));
     auto* chat = new QVBoxLayout(_chatB);
     chat->setContentsMargins(0, 0, 0, 0);
+    _chatUC = new LiveChat(_chatB);
+    _chatUC->setObjectName(QStringLiteral("ChatUC"));
+    chat->addWidget(_chatUC);
     side->addWidget(_chatB, 1);
     mainGrid->addWidget(_sideGrid);
 
@@ -255,6 +259,7 @@ void PlayerView::OnNavigatedTo(const Platform::NavigationEventArgs& e)
     if (e.Parameter.canConvert<PlayerViewParameter>())
         _parameter = e.Parameter.value<PlayerViewParameter>();
     Maximize(false);
+    _chatUC->SetIsActive(true);
     LoadData(e.Parameter, false);
 }
 
@@ -267,6 +272,7 @@ void PlayerView::OnNavigatingFrom(Platform::NavigatingCancelEventArgs& e)
     Global::UpdatePCTheaterMode(false);
     emit Events().TheaterModeChanged(false);
     Minimize(false);
+    _chatUC->SetIsActive(false);
 }
 
 // ---- Loading -------------------------------------------------------------------------------
@@ -330,6 +336,9 @@ QCoro::Task<> PlayerView::LoadData(QVariant parameter, bool refreshLive)
         if (pa.IsLive && !_channel->Stream && !_channel->Hosting) {
             // An offline channel: whatever the player played before goes on.
             UpdateBindings();
+            co_await _chatUC->LoadData(_channel, false, nullptr, false);
+            if (superseded())
+                co_return;
             co_await MainPage::UpdateSessionStatus();
             co_return;
         }
@@ -396,6 +405,12 @@ QCoro::Task<> PlayerView::LoadData(QVariant parameter, bool refreshLive)
                 co_await _player->Load(_video, playerTitle);
             else
                 co_await _player->Load(_stream ? _stream : _host, playerTitle);
+            if (superseded())
+                co_return;
+            if (_video)
+                co_await _chatUC->LoadData(_channel, true, _video, false);
+            else
+                co_await _chatUC->LoadData(_channel, false, nullptr, refreshLive);
             if (superseded())
                 co_return;
         }
@@ -659,6 +674,7 @@ void PlayerView::PlayerView_TheaterModeChanged(bool on)
 void PlayerView::PCTheaterModeChanged(bool on)
 {
     _header->setVisible(!on);
+    _chatUC->SetIsTheaterMode(on);
     LayOutMaximized();
 }
 
@@ -666,6 +682,7 @@ void PlayerView::PlaybackControls_PiPModeChanged(bool on)
 {
     try {
         _isPip = on;
+        _chatUC->SetIsActive(!on);
         if (on) {
             if (_player && _player->parentWidget() && PlayerState == PlayerVisibilityStates::Maximized)
                 _player->setGeometry(_player->parentWidget()->rect());

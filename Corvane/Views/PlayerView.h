@@ -28,6 +28,7 @@ class PubSub;
 
 namespace Corvane {
 
+class LiveChat;
 class PlayerUC;
 
 // What the player page is opened on: a channel's live stream, or one of its recorded videos.
@@ -175,6 +176,7 @@ private:
     QListWidget* _playInfoGV = nullptr;
     QWidget* _sideGrid = nullptr;
     QFrame* _chatB = nullptr;
+    LiveChat* _chatUC = nullptr;
 };
 
 } // namespace Corvane

@@ -11,6 +11,7 @@
 #include "Settings.h"
 #include "TestEnvironment.h"
 #include "TokenKey.h"
+#include "UserControls/Chat/ChatListView.h"
 #include "UserControls/Chat/ChatSuggestBox.h"
 #include "UserControls/Chat/LiveChat.h"
 #include "UserControls/Chat/MessageTB.h"
@@ -553,7 +554,7 @@ TEST_F(ReplayBench, APausedReplayResumesAsAReplay)
     panel->SetIsActive(false);
     EXPECT_FALSE(panel->ReChatClient()->IsActive);
     EXPECT_FALSE(panel->LiveChatClient()->IsActive);
-    EXPECT_EQ(panel->findChild<QAbstractItemView*>(QStringLiteral("ChatLV"))->model(), nullptr);
+    EXPECT_EQ(panel->findChild<Corvane::ChatListView*>(QStringLiteral("ChatLV"))->Model(), nullptr);
     session.Play(2.5);
     Pause(200);
     EXPECT_EQ(panel->msgs().Count(), 2) << "a paused panel takes nothing";
@@ -562,7 +563,7 @@ TEST_F(ReplayBench, APausedReplayResumesAsAReplay)
     EXPECT_TRUE(panel->IsRechat());
     EXPECT_TRUE(panel->ReChatClient()->IsActive);
     EXPECT_FALSE(panel->LiveChatClient()->IsActive) << "the live client stays off during a replay";
-    EXPECT_EQ(panel->findChild<QAbstractItemView*>(QStringLiteral("ChatLV"))->model(), &panel->msgs());
+    EXPECT_EQ(panel->findChild<Corvane::ChatListView*>(QStringLiteral("ChatLV"))->Model(), &panel->msgs());
     ASSERT_TRUE(PlayUntil(3.5, [&] { return Texts().contains(QStringLiteral("msg:three")); }));
     EXPECT_TRUE(Texts().contains(QStringLiteral("msg:two")));
 }
@@ -661,7 +662,12 @@ TEST_F(LiveChatBench, AMessageThatFailsToSendStaysInTheBox)
     EXPECT_TRUE(panel->StatusText().startsWith(QStringLiteral("The message was not sent"))) << panel->StatusText().toStdString();
 
     const int frames = chat.Frames(Reading()).size();
-    CorvaneTest::Run(panel->ColorGridView_SelectionChanged(LiveChat::colors[0]));
+    auto* grid = panel->findChild<QListWidget*>(QStringLiteral("ColorGridView"));
+    ASSERT_EQ(grid->count(), 15);
+    grid->setCurrentItem(grid->item(1), QItemSelectionModel::NoUpdate);
+    EXPECT_EQ(panel->StatusText(), QStringLiteral("The message was not sent: Sign in to send chat messages."))
+        << "a current colour that is not picked changes nothing";
+    grid->item(0)->setSelected(true);
     EXPECT_EQ(panel->StatusText(), QStringLiteral("Sign in to change the colour of your name."));
     EXPECT_EQ(chat.Frames(Reading()).size(), frames);
 }
@@ -749,6 +755,12 @@ TEST_F(LiveChatBench, FullScreenHidesTheReplyPanelBehindItsToggle)
     panel->SetFullScreenMode(false);
     EXPECT_FALSE(toggle->isVisibleTo(panel.get()));
     EXPECT_TRUE(reply->isVisibleTo(panel.get()));
+
+    auto* list = panel->findChild<Corvane::ChatListView*>(QStringLiteral("ChatLV"));
+    panel->SetFullScreenMode(true);
+    EXPECT_TRUE(list->Fading());
+    panel->SetFullScreenMode(false);
+    EXPECT_FALSE(list->Fading());
 
     panel->SetIsTheaterMode(true);
     EXPECT_EQ(panel->property("TheaterModeStates").toString(), QStringLiteral("TheaterMode"));

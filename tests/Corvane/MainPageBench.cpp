@@ -18,10 +18,13 @@ using Corvane::ShellPages;
 using CorvaneApi::napis::Authentications;
 using json = nlohmann::ordered_json;
 
-MainPageBench::MainPageBench() : gql(CorvaneTest::FixturesDir(QStringLiteral("gql")))
+MainPageBench::MainPageBench()
+    : gql(CorvaneTest::FixturesDir(QStringLiteral("gql"))), emotes(CorvaneTest::FixturesDir(QStringLiteral("emotes")))
 {
     json config = gql.ConfigPatch();
     config.merge_patch(pubsub.Config());
+    config.merge_patch(emotes.Config());
+    config.merge_patch({ { "chat", { { "ircUrl", chat.Url().toString().toStdString() } } } });
     config.merge_patch({ { "service", { { "restRoot", gql.Server().BaseUrl().toString().toStdString() } } } });
     Corvane::Shared::AppConfig::Override(config);
     // No background program: the page's task registration asks nobody.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FakeChatServer.h"
+#include "FakeEmoteServices.h"
 #include "FakeGqlService.h"
 #include "FakePubSubServer.h"
 #include "FakeRestService.h"
@@ -45,4 +47,7 @@ public:
     CorvaneFakes::FakeGqlService gql;
     CorvaneFakes::FakeRestService rest { gql.Server() };
     CorvaneFakes::FakePubSubServer pubsub;
+    // The player page's chat panel talks to these.
+    CorvaneFakes::FakeChatServer chat;
+    CorvaneFakes::FakeEmoteServices emotes;
 };

@@ -7,6 +7,7 @@
 #include "Helpers/RefreshHelper.h"
 #include "MediaPlayer.h"
 #include "TestEnvironment.h"
+#include "UserControls/Chat/LiveChat.h"
 #include "UserControls/Players/PlayerUC.h"
 #include "Views/PlayerView.h"
 #include "Views/ShellPages.h"
@@ -335,6 +336,33 @@ TEST_F(PlayerViewTest, ARecordedVideoPlaysAndSharesItsLink)
 
     Load(QStringLiteral("rivenstone"), false, std::nullopt);
     EXPECT_EQ(Page().Video(), nullptr) << "a video request without an id stops after clearing";
+}
+
+TEST_F(PlayerViewTest, TheChatPanelFollowsTheLoadsAndThePage)
+{
+    Load(QStringLiteral("rivenstone"));
+    auto* chat = Page().findChild<Corvane::LiveChat*>(QStringLiteral("ChatUC"));
+    ASSERT_NE(chat, nullptr);
+    EXPECT_EQ(chat->parentWidget(), PlayerView::ChatBorder.data());
+    EXPECT_EQ(chat->Channel()->Login, QStringLiteral("rivenstone"));
+    EXPECT_FALSE(chat->IsRechat());
+    ASSERT_TRUE(WaitUntil([&] { return bench.chat.ConnectionOf(QStringLiteral("justinfan")) >= 0; }));
+    EXPECT_TRUE(bench.chat.WaitForFrame(bench.chat.ConnectionOf(QStringLiteral("justinfan")), QStringLiteral("JOIN #rivenstone")));
+
+    Corvane::Global::UpdatePCTheaterMode(true);
+    EXPECT_TRUE(chat->IsTheaterMode());
+    Corvane::Global::UpdatePCTheaterMode(false);
+    EXPECT_FALSE(chat->IsTheaterMode());
+    emit MainPage::Player->PiPModeChanged(true);
+    EXPECT_FALSE(chat->IsActive());
+    emit MainPage::Player->PiPModeChanged(false);
+    EXPECT_TRUE(chat->IsActive());
+
+    Load(QStringLiteral("rivenstone"), false, QStringLiteral("1876543210"));
+    EXPECT_TRUE(chat->IsRechat()) << "a recorded video shows its chat replay";
+    frame->Navigate(Corvane::ShellPages::Discover);
+    EXPECT_FALSE(chat->IsActive()) << "a page left takes no chat";
+    EXPECT_TRUE(chat->IsRechat());
 }
 
 } // namespace

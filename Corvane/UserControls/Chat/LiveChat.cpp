@@ -7,6 +7,7 @@
 #include "LiveChat/ReChatManager.h"
 #include "MainPage.h"
 #include "Settings.h"
+#include "UserControls/Chat/ChatListView.h"
 #include "UserControls/Chat/ChatSuggestBox.h"
 #include "UserControls/Players/PlayerUC.h"
 #include "MediaPlayer.h"
@@ -17,7 +18,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListView>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QToolButton>
@@ -87,7 +87,7 @@ LiveChat::LiveChat(QWidget* parent)
     _pr->setMaximumHeight(4);
     _pr->hide();
     root->addWidget(_pr);
-    _chatLV = new QListView(this);
+    _chatLV = new ChatListView(this);
     _chatLV->setObjectName(QStringLiteral("ChatLV"));
     root->addWidget(_chatLV, 1);
     _statusTB = new QLabel(this);
@@ -231,9 +231,12 @@ QWidget* LiveChat::BuildSettingsFlyout()
         item->setData(Qt::UserRole, color);
         item->setToolTip(color);
     }
-    connect(_colorGridView, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
-        if (item)
-            ColorGridView_SelectionChanged(item->data(Qt::UserRole).toString());
+    // The selection, not the current item: a list that gets the focus makes its first item
+    // current, and that must not change the viewer's colour.
+    connect(_colorGridView, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> picked = _colorGridView->selectedItems();
+        if (!picked.isEmpty())
+            ColorGridView_SelectionChanged(picked.front()->data(Qt::UserRole).toString());
     });
     flyout->layout()->addWidget(_colorGridView);
 
@@ -318,7 +321,7 @@ void LiveChat::SetIsActive(bool active)
 
 void LiveChat::UpdateLV(bool active)
 {
-    _chatLV->setModel(active ? _msgs : nullptr);
+    _chatLV->SetModel(active ? _msgs : nullptr);
     UpdateClients();
 }
 
@@ -342,6 +345,7 @@ void LiveChat::SetFullScreenMode(bool on)
     GoToState("FullscreenStates", on ? QStringLiteral("Fullscreen") : QStringLiteral("Normal"));
     _showReplyPanelBt->setVisible(on);
     _replyPanel->setVisible(!on || _showReplyPanelBt->isChecked());
+    _chatLV->SetFading(on);
 }
 
 void LiveChat::SetIsRechat(bool rechat)
@@ -355,6 +359,7 @@ void LiveChat::SetIsRechat(bool rechat)
 void LiveChat::SetVisibleItems(int count)
 {
     _visibleItems = count;
+    _chatLV->SetVisibleItems(count);
 }
 
 void LiveChat::Focus()

@@ -27,7 +27,6 @@ class QCheckBox;
 class QFrame;
 class QLabel;
 class QListWidget;
-class QListView;
 class QListWidgetItem;
 class QProgressBar;
 class QToolButton;
@@ -39,6 +38,7 @@ class ReChatManager;
 
 namespace Corvane {
 
+class ChatListView;
 class ChatSuggestBox;
 
 // The chat beside the player: the live chat of a channel or the replayed chat of a recorded
@@ -201,7 +201,7 @@ private:
 
     QWidget* _header = nullptr;
     QLabel* _chatTitle = nullptr;
-    QListView* _chatLV = nullptr;
+    ChatListView* _chatLV = nullptr;
     QProgressBar* _pr = nullptr;
     QLabel* _statusTB = nullptr;
     QWidget* _bottom = nullptr;
