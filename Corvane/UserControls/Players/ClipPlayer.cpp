@@ -72,12 +72,6 @@ ClipPlayer::ClipPlayer(QWidget* parent) : QWidget(parent)
     hide();
 }
 
-ClipPlayer::~ClipPlayer()
-{
-    // A Show still waiting for its reply stops there.
-    ++_generation;
-}
-
 QWidget* ClipPlayer::BuildPanel()
 {
     _panel = new QWidget(this);

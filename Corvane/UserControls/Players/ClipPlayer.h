@@ -24,7 +24,6 @@ class ClipPlayer : public QWidget {
     Q_OBJECT
 public:
     explicit ClipPlayer(QWidget* parent = nullptr);
-    ~ClipPlayer() override;
 
     // Shows the overlay with `clip` at once, asks the service for its renditions and plays the
     // one the quality setting picks. A failed request propagates once the overlay is showing,
