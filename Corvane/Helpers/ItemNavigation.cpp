@@ -2,6 +2,7 @@
 
 #include "Frame.h"
 #include "MainPage.h"
+#include "UserControls/Players/ClipPlayer.h"
 #include "ViewModels/ClipVM.h"
 #include "ViewModels/HostingVM.h"
 #include "ViewModels/SearchChannelVM.h"
@@ -11,6 +12,9 @@
 #include "Views/ChannelViewParameter.h"
 #include "Views/PlayerView.h"
 #include "Views/ShellPages.h"
+
+#include <QCoreApplication>
+#include <QPointer>
 
 namespace Corvane {
 
@@ -24,6 +28,20 @@ NavigationRequest Player(const QString& login, bool live, std::optional<QString>
 NavigationRequest Channel(const QString& login)
 {
     return { NavigationTarget::ChannelView, QVariant::fromValue(ChannelViewParameter{ login }) };
+}
+
+QCoro::Task<> OpenClip(std::shared_ptr<CorvaneApi::Data::Clip> clip)
+{
+    QPointer<ClipPlayer> overlay = MainPage::ClipPlayer;
+    if (!overlay || !clip)
+        co_return;
+    const CorvaneApi::Data::Clip shown = *clip;
+    try {
+        co_await overlay->Show(shown);
+    } catch (...) {
+        if (overlay)
+            overlay->ShowFailure(QCoreApplication::translate("ItemNavigation", "The clip could not be loaded."));
+    }
 }
 
 } // namespace
@@ -72,6 +90,22 @@ bool PerformNavigation(const NavigationRequest& request)
         break;
     }
     return false;
+}
+
+QCoro::Task<> OpenItem(ItemPtr item, ItemsControlKind control)
+{
+    const NavigationRequest request = ItemNavigation(item, control);
+    if (request.Kind == NavigationTarget::ClipOverlay) {
+        const auto clip = std::dynamic_pointer_cast<ClipVM>(request.Parameter.value<ItemPtr>());
+        std::shared_ptr<CorvaneApi::Data::Clip> data = clip ? clip->Data : nullptr;
+        co_await OpenClip(std::move(data));
+        co_return;
+    }
+    try {
+        PerformNavigation(request);
+    } catch (...) {
+        // A page that fails to open leaves the list as it was.
+    }
 }
 
 } // namespace Corvane

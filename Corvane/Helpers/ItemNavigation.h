@@ -5,6 +5,7 @@
 
 #include <QMetaType>
 #include <QVariant>
+#include <qcoro/qcorotask.h>
 
 #include <memory>
 
@@ -44,9 +45,15 @@ NavigationRequest ItemNavigation(const ItemPtr& item, ItemsControlKind control);
 
 // Carries the request out through the main page's content frame (the game and channel pages
 // through the types the program registers in ShellPages). False when nothing was opened: no
-// request, no frame, a page type not registered, or the clip overlay, which cannot show a
-// clip yet.
+// request, no frame, a page type not registered, or the clip overlay, which is no page (see
+// OpenItem).
 bool PerformNavigation(const NavigationRequest& request);
+
+// What a click on `item` in a list control of `control` kind does: a page opens through the
+// main frame, a clip plays in the main page's clip overlay (MainPage::ClipPlayer) until its
+// request is answered. Nothing fails out of it: a page that cannot open is left alone, and a
+// clip that cannot be loaded is told in the overlay.
+QCoro::Task<> OpenItem(ItemPtr item, ItemsControlKind control);
 
 } // namespace Corvane
 

@@ -219,7 +219,7 @@ TEST_F(PerformNavigationTest, OpensEachPageThroughTheMainFrame)
 
 TEST_F(PerformNavigationTest, DoesNothingWhereNothingCanOpen)
 {
-    EXPECT_FALSE(PerformNavigation(ItemNavigation(Clip(), Grid))); // the overlay cannot show clips yet
+    EXPECT_FALSE(PerformNavigation(ItemNavigation(Clip(), Grid))); // the clip overlay is no page
     EXPECT_FALSE(PerformNavigation(ItemNavigation(User(), List)));
     ShellPages::Channel = {};
     EXPECT_FALSE(PerformNavigation(ItemNavigation(User(), Grid)));

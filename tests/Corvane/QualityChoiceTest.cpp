@@ -14,17 +14,28 @@ namespace {
 using Corvane::QualityChoice::ChooseVariant;
 using json = nlohmann::ordered_json;
 
-QDir CasesDir()
+QDir CasesDir(const QString& area = QStringLiteral("player-quality"))
 {
-    return QDir(CorvaneTest::FixturesDir(QStringLiteral("player-quality")));
+    return QDir(CorvaneTest::FixturesDir(area));
 }
 
-std::vector<std::string> VariantCases()
+std::vector<std::string> VariantCases(const QString& area = QStringLiteral("player-quality"))
 {
     std::vector<std::string> names;
-    for (const QString& name : CasesDir().entryList({ QStringLiteral("*.json") }, QDir::Files, QDir::Name))
+    for (const QString& name : CasesDir(area).entryList({ QStringLiteral("*.json") }, QDir::Files, QDir::Name))
         names.push_back(name.toStdString());
     return names;
+}
+
+// A case's test name: its file name without ".json", other characters than letters and digits
+// as underscores.
+std::string CaseName(const ::testing::TestParamInfo<std::string>& info)
+{
+    std::string name = info.param.substr(0, info.param.size() - 5);
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
 }
 
 // Each case: the quality setting, the variants in playlist order, the name of the variant that
@@ -54,14 +65,34 @@ TEST_P(VariantChoiceTest, PicksTheVariantOfTheSetting)
     EXPECT_EQ(variants[*chosen].Quality.toStdString(), fixture.at("expected").get<std::string>());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, VariantChoiceTest, ::testing::ValuesIn(VariantCases()),
-    [](const auto& info) {
-        std::string name = info.param.substr(0, info.param.size() - 5);
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c)))
-                c = '_';
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, VariantChoiceTest, ::testing::ValuesIn(VariantCases()), CaseName);
+
+// Each case: the quality setting, a clip's renditions in the service's order (an id each, to
+// tell equal heights apart), the id of the one that plays (null: none).
+class ClipQualityChoiceTest : public ::testing::TestWithParam<std::string> { };
+
+TEST_P(ClipQualityChoiceTest, PicksTheRenditionOfTheSetting)
+{
+    QFile file(CasesDir(QStringLiteral("clip-quality")).filePath(QString::fromStdString(GetParam())));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const json fixture = json::parse(file.readAll().toStdString());
+    QList<CorvaneApi::GplData::Models::ClipQuality> renditions;
+    QStringList ids;
+    for (const json& r : fixture.at("renditions")) {
+        ids << QString::fromStdString(r.at("id").get<std::string>());
+        renditions.append({ 30, r.at("q").get<qint64>(), QStringLiteral("http://127.0.0.1/") + ids.back() });
+    }
+    const auto chosen = Corvane::QualityChoice::ChooseClipQuality(renditions, fixture.at("quality").get<int>());
+    if (fixture.at("expected").is_null()) {
+        EXPECT_FALSE(chosen.has_value());
+        return;
+    }
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(ids[*chosen].toStdString(), fixture.at("expected").get<std::string>());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClipQualityChoiceTest, ::testing::ValuesIn(VariantCases(QStringLiteral("clip-quality"))), CaseName);
 
 TEST(BitratePlanTest, BoundsAndTheMiddleBitrate)
 {

@@ -2,9 +2,9 @@
 
 #include "AdaptiveGridView.h"
 #include "Data/ItemList.h"
-#include "Helpers/ItemNavigation.h"
 #include "ImageEx.h"
 #include "UserControls/ListControls/GridCards.h"
+#include "UserControls/ListControls/ItemsControl.h"
 #include "UserControls/ListControls/TemplateDelegate.h"
 #include "ViewModels/FriendRequestVM.h"
 #include "ViewModels/FriendVM.h"
@@ -17,17 +17,12 @@ namespace Corvane {
 
 ItemsGV::ItemsGV(QWidget* parent, Platform::ImageEx* images) : QWidget(parent)
 {
-    Platform::ImageEx& loader = images ? *images : Platform::ImageEx::Shared();
-    _layout = new QVBoxLayout(this);
-    _layout->setContentsMargins(0, 0, 0, 0);
-    _layout->setSpacing(0);
     _gv = new Platform::AdaptiveGridView(this);
-    _gv->setObjectName(QStringLiteral("GV"));
-    _gv->setMouseTracking(true);
     _gv->setContextMenuPolicy(Qt::CustomContextMenu);
-    _layout->addWidget(_gv, 1);
-
-    _delegate = new TemplateDelegate(TemplateDelegate::Shape::Grid, loader, this);
+    const auto body = ItemsControl::Build(
+        this, _gv, TemplateDelegate::Shape::Grid, images ? *images : Platform::ImageEx::Shared());
+    _layout = body.Layout;
+    _delegate = body.Delegate;
     _delegate->SetCard(ItemTemplate::StreamTemplate, std::make_unique<StreamCard>());
     _delegate->SetCard(ItemTemplate::HostingTemplate, std::make_unique<HostingCard>());
     _delegate->SetCard(ItemTemplate::VideoTemplate, std::make_unique<VideoCard>());
@@ -36,17 +31,15 @@ ItemsGV::ItemsGV(QWidget* parent, Platform::ImageEx* images) : QWidget(parent)
     _delegate->SetCard(ItemTemplate::UserTemplate, std::make_unique<UserCard>());
     _delegate->SetCard(ItemTemplate::FriendTemplate, std::make_unique<FriendCard>());
     _delegate->SetCard(ItemTemplate::FriendRequestTemplate, std::make_unique<FriendCard>());
-    _gv->setItemDelegate(_delegate);
     // A grid shows one kind of item; its cells take the height of the first item's card.
     _gv->SetItemHeightForWidth([this](int width) {
         const int height = _delegate->HeightForWidth(FirstItem(), width, _gv->font());
         return height > 0 ? height : width * 9 / 16;
     });
 
-    connect(_gv, &Platform::AdaptiveGridView::ItemClick, this, &ItemsGV::GV_ItemClick);
+    connect(_gv, &Platform::AdaptiveGridView::ItemClick, this,
+        [](const QModelIndex& index) { ItemsControl::GV_ItemClick(index, ItemsControlKind::Grid); });
     connect(_gv, &QWidget::customContextMenuRequested, this, &ItemsGV::ShowContextMenu);
-    // An image that arrives repaints the cards that wait for it.
-    connect(&loader, &Platform::ImageEx::Loaded, _gv->viewport(), [this] { _gv->viewport()->update(); });
 }
 
 ItemsGV::~ItemsGV() = default;
@@ -96,12 +89,7 @@ void ItemsGV::SetDesiredWidth(double width)
 
 void ItemsGV::SetHeader(QWidget* header)
 {
-    if (_header == header)
-        return;
-    delete _header;
-    _header = header;
-    if (header)
-        _layout->insertWidget(0, header);
+    ItemsControl::SetHeader(_layout, _header, header);
 }
 
 ItemPtr ItemsGV::FirstItem() const
@@ -139,15 +127,6 @@ void ItemsGV::ItemsGV_Unloaded()
     if (_reloaded)
         _verticalOffset = _gv->VerticalOffset();
     _gv->setModel(nullptr);
-}
-
-void ItemsGV::GV_ItemClick(const QModelIndex& index)
-{
-    try {
-        PerformNavigation(ItemNavigation(TemplateDelegate::ItemAt(index), ItemsControlKind::Grid));
-    } catch (...) {
-        // A page that fails to open leaves the grid as it was.
-    }
 }
 
 void ItemsGV::ShowContextMenu(const QPoint& position)

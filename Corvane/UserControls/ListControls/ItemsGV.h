@@ -57,7 +57,6 @@ protected:
 private:
     void ItemsGV_Loaded();
     void ItemsGV_Unloaded();
-    void GV_ItemClick(const QModelIndex& index);
     void ShowContextMenu(const QPoint& position);
     ItemPtr FirstItem() const;
     void FollowSource();

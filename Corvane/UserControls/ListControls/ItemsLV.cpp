@@ -1,9 +1,8 @@
 #include "UserControls/ListControls/ItemsLV.h"
 
-#include "Helpers/ItemNavigation.h"
 #include "ImageEx.h"
+#include "UserControls/ListControls/ItemsControl.h"
 #include "UserControls/ListControls/ListRows.h"
-#include "UserControls/ListControls/TemplateDelegate.h"
 
 #include <QKeyEvent>
 #include <QListView>
@@ -40,29 +39,22 @@ protected:
 
 ItemsLV::ItemsLV(QWidget* parent, Platform::ImageEx* images) : QWidget(parent)
 {
-    Platform::ImageEx& loader = images ? *images : Platform::ImageEx::Shared();
-    _layout = new QVBoxLayout(this);
-    _layout->setContentsMargins(0, 0, 0, 0);
-    _layout->setSpacing(0);
+    const auto open = [](const QModelIndex& index) { ItemsControl::GV_ItemClick(index, ItemsControlKind::List); };
     auto* view = new ItemListView(this);
-    view->Activated = [this](const QModelIndex& index) { GV_ItemClick(index); };
+    view->Activated = open;
     _gv = view;
-    _gv->setObjectName(QStringLiteral("GV"));
-    _gv->setMouseTracking(true);
     _gv->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     _gv->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _gv->setSelectionMode(QAbstractItemView::SingleSelection);
-    _layout->addWidget(_gv, 1);
-
-    _delegate = new TemplateDelegate(TemplateDelegate::Shape::List, loader, this);
+    const auto body = ItemsControl::Build(
+        this, _gv, TemplateDelegate::Shape::List, images ? *images : Platform::ImageEx::Shared());
+    _layout = body.Layout;
+    _delegate = body.Delegate;
     _delegate->SetCard(ItemTemplate::LiveChannelTemplate, std::make_unique<LiveChannelRow>());
     _delegate->SetCard(ItemTemplate::ChannelTemplate, std::make_unique<ChannelRow>());
     _delegate->SetCard(ItemTemplate::VideoTemplate, std::make_unique<VideoRow>());
     _delegate->SetCard(ItemTemplate::GameTemplate, std::make_unique<GameRow>());
-    _gv->setItemDelegate(_delegate);
-
-    connect(_gv, &QListView::clicked, this, &ItemsLV::GV_ItemClick);
-    connect(&loader, &Platform::ImageEx::Loaded, _gv->viewport(), [this] { _gv->viewport()->update(); });
+    connect(_gv, &QListView::clicked, this, open);
 }
 
 ItemsLV::~ItemsLV() = default;
@@ -82,21 +74,7 @@ void ItemsLV::SetItemsSource(QAbstractItemModel* source)
 
 void ItemsLV::SetHeader(QWidget* header)
 {
-    if (_header == header)
-        return;
-    delete _header;
-    _header = header;
-    if (header)
-        _layout->insertWidget(0, header);
-}
-
-void ItemsLV::GV_ItemClick(const QModelIndex& index)
-{
-    try {
-        PerformNavigation(ItemNavigation(TemplateDelegate::ItemAt(index), ItemsControlKind::List));
-    } catch (...) {
-        // A page that fails to open leaves the list as it was.
-    }
+    ItemsControl::SetHeader(_layout, _header, header);
 }
 
 } // namespace Corvane

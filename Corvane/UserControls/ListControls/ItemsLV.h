@@ -38,8 +38,6 @@ public:
     QListView* GV() const { return _gv; }
 
 private:
-    void GV_ItemClick(const QModelIndex& index);
-
     QVBoxLayout* _layout = nullptr;
     QListView* _gv = nullptr;
     TemplateDelegate* _delegate = nullptr;

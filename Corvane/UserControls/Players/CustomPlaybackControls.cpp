@@ -34,6 +34,28 @@ QLabel* PlainLabel(QWidget* parent, const QString& name)
     return label;
 }
 
+// Fills `list` with the names of `items` lowest first (equal heights keep their order), keeps
+// them in that order in `ordered`, and selects the one at `playing` of `items`, or nothing.
+template <typename Item, typename Height, typename Name>
+void FillQualityList(QComboBox* list, const QList<Item>& items, QList<Item>& ordered, std::optional<qsizetype> playing,
+    Height height, Name name)
+{
+    QList<qsizetype> order(items.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(
+        order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return height(items[a]) < height(items[b]); });
+    ordered.clear();
+    list->clear();
+    int selected = -1;
+    for (qsizetype index : order) {
+        if (playing && index == *playing)
+            selected = static_cast<int>(ordered.size());
+        ordered.push_back(items[index]);
+        list->addItem(name(items[index]));
+    }
+    list->setCurrentIndex(selected);
+}
+
 } // namespace
 
 CustomPlaybackControls::CustomPlaybackControls(QWidget* parent) : QWidget(parent)
@@ -67,6 +89,8 @@ CustomPlaybackControls::CustomPlaybackControls(QWidget* parent) : QWidget(parent
     connect(_qualityList, &QComboBox::activated, this, [this](int index) {
         if (index >= 0 && index < _qualities.size())
             emit QualityPicked(_qualities[index]);
+        else if (index >= 0 && index < _clipQualities.size())
+            emit ClipQualityPicked(_clipQualities[index]);
     });
     bar->addWidget(_qualityList);
 
@@ -95,19 +119,31 @@ void CustomPlaybackControls::SetIsLive(bool live)
 
 void CustomPlaybackControls::LoadUrls(const QList<CorvaneApi::StreamSource>& urls, std::optional<qsizetype> playing)
 {
-    QList<qsizetype> order(urls.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return urls[a].Height < urls[b].Height; });
+    _clipQualities.clear();
+    FillQualityList(
+        _qualityList, urls, _qualities, playing, [](const CorvaneApi::StreamSource& s) { return qint64(s.Height); },
+        [](const CorvaneApi::StreamSource& s) { return s.Quality; });
+}
+
+void CustomPlaybackControls::LoadUrls(
+    const QList<CorvaneApi::GplData::Models::ClipQuality>& qualities, std::optional<qsizetype> playing)
+{
+    using CorvaneApi::GplData::Models::ClipQuality;
     _qualities.clear();
-    _qualityList->clear();
-    int selected = -1;
-    for (qsizetype index : order) {
-        if (playing && index == *playing)
-            selected = static_cast<int>(_qualities.size());
-        _qualities.push_back(urls[index]);
-        _qualityList->addItem(urls[index].Quality);
-    }
-    _qualityList->setCurrentIndex(selected);
+    FillQualityList(
+        _qualityList, qualities, _clipQualities, playing, [](const ClipQuality& q) { return q.Quality; },
+        [](const ClipQuality& q) {
+            // Named as the stream variants are: the height, then the frame rate where it is known.
+            QString name = QString::number(q.Quality) + u'p';
+            if (q.FrameRate > 0)
+                name += QString::number(q.FrameRate);
+            return name;
+        });
+}
+
+void CustomPlaybackControls::SetIsPipVisible(bool visible)
+{
+    _pipButton->setVisible(visible);
 }
 
 int CustomPlaybackControls::SelectedQuality() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GplData/Models/ClipNode.h"
 #include "StreamSource.h"
 
 #include <QList>
@@ -33,6 +34,12 @@ public:
     // The variants in the list's order, and the selected one's index in that order.
     const QList<CorvaneApi::StreamSource>& Qualities() const { return _qualities; }
     int SelectedQuality() const;
+    // The same for the renditions of a clip, lowest first.
+    void LoadUrls(const QList<CorvaneApi::GplData::Models::ClipQuality>& qualities, std::optional<qsizetype> playing);
+    const QList<CorvaneApi::GplData::Models::ClipQuality>& ClipQualities() const { return _clipQualities; }
+
+    // Shows or hides the picture-in-picture button.
+    void SetIsPipVisible(bool visible);
 
     // The strip with the title and viewer count; hidden without `showInfo`. A title left out
     // keeps the one shown.
@@ -41,6 +48,8 @@ public:
 signals:
     // The viewer picked a variant of the list (also the one already selected).
     void QualityPicked(const CorvaneApi::StreamSource& variant);
+    // The viewer picked a rendition of a clip's list.
+    void ClipQualityPicked(const CorvaneApi::GplData::Models::ClipQuality& quality);
     void HideChatChanged(bool shown);
 
 private:
@@ -55,6 +64,7 @@ private:
     QLabel* _titleText = nullptr;
     QLabel* _viewersText = nullptr;
     QList<CorvaneApi::StreamSource> _qualities;
+    QList<CorvaneApi::GplData::Models::ClipQuality> _clipQualities;
     bool _isLive = false;
     bool _isPopUp = false;
 };

@@ -68,6 +68,7 @@ PlayerUC::PlayerUC(QWidget* parent) : QWidget(parent)
     controlsLayout->addWidget(_customTC);
     connect(_customTC, &CustomPlaybackControls::QualityPicked, this,
         [this](const StreamSource& variant) { PlayVariant(variant); });
+    connect(_customTC, &CustomPlaybackControls::ClipQualityPicked, this, &PlayerUC::PlayClip);
     _minimizeGrid = BuildMiniOverlay();
 
     connect(_mediaPlayer, &Platform::PlaybackSession::PositionChanged, this, &PlayerUC::PlaybackSession_PositionChanged);
@@ -210,6 +211,27 @@ QCoro::Task<> PlayerUC::Play(QList<StreamSource> urls)
 QCoro::Task<> PlayerUC::PlayVariant(StreamSource variant)
 {
     co_await PlaySource(++_generation, std::move(variant));
+}
+
+void PlayerUC::Play(QList<CorvaneApi::GplData::Models::ClipQuality> urls)
+{
+    // A load still on its way stops at its next step rather than replace the clip.
+    ++_generation;
+    _stream.reset();
+    _video.reset();
+    _lastResumeSecond = -1;
+    const std::optional<qsizetype> chosen = QualityChoice::ChooseClipQuality(urls, QualitySetting());
+    if (chosen)
+        PlayClip(urls[*chosen]);
+    _customTC->LoadUrls(urls, chosen);
+    _customTC->SetIsPipVisible(false);
+}
+
+void PlayerUC::PlayClip(const CorvaneApi::GplData::Models::ClipQuality& quality)
+{
+    ++_generation;
+    _mediaPlayer->SetSource(
+        Platform::MediaPlaybackItem::Create(Platform::MediaSource::CreateFromUri(QUrl(quality.SourceUrl))));
 }
 
 QCoro::Task<> PlayerUC::PlaySource(quint64 generation, StreamSource chosen)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GplData/Models/ClipNode.h"
 #include "GplData/Models/ManifestInfo.h"
 #include "GplData/Models/StreamNode.h"
 #include "GplData/Models/VideoNode.h"
@@ -54,6 +55,13 @@ public:
     QCoro::Task<> Play(QList<CorvaneApi::StreamSource> urls);
     // Plays one variant (a pick of the quality list); the quality setting is not written.
     QCoro::Task<> PlayVariant(CorvaneApi::StreamSource variant);
+    // Plays a clip: the rendition the quality setting picks (the automatic setting counts as
+    // 720), as a plain source; none when every rendition is above the setting. Fills the quality
+    // list with `urls` either way and hides the picture-in-picture button. A clip is neither a
+    // stream nor a video, so nothing of one played before stays: no resume position is kept.
+    void Play(QList<CorvaneApi::GplData::Models::ClipQuality> urls);
+    // Plays one clip rendition (a pick of the quality list).
+    void PlayClip(const CorvaneApi::GplData::Models::ClipQuality& quality);
 
     // The mini player's title.
     void UpdateInfo(const QString& title);

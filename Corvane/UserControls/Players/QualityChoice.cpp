@@ -48,6 +48,19 @@ std::optional<qsizetype> ChooseVariant(const QList<CorvaneApi::StreamSource>& va
     return AutoEntry(variants);
 }
 
+std::optional<qsizetype> ChooseClipQuality(
+    const QList<CorvaneApi::GplData::Models::ClipQuality>& qualities, int quality)
+{
+    const qint64 limit = quality == Automatic ? ClipAutomatic : quality;
+    std::optional<qsizetype> best;
+    for (qsizetype i = 0; i < qualities.size(); ++i) {
+        const qint64 height = qualities[i].Quality;
+        if (height <= limit && (!best || height > qualities[*best].Quality))
+            best = i;
+    }
+    return best;
+}
+
 std::optional<BitratePlan> PlanBitrates(QList<quint32> bitrates)
 {
     if (bitrates.size() <= 1)

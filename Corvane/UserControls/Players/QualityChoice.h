@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GplData/Models/ClipNode.h"
 #include "StreamSource.h"
 
 #include <QList>
@@ -22,6 +23,15 @@ inline constexpr int Automatic = -1;
 // - without any video variant, the automatic entry.
 // nullopt when nothing fits (an empty list, or no automatic entry where one is needed).
 std::optional<qsizetype> ChooseVariant(const QList<CorvaneApi::StreamSource>& variants, int quality);
+
+// The height a clip plays at under the automatic setting: clips have no automatic rendition.
+inline constexpr int ClipAutomatic = 720;
+
+// The index of the clip rendition to play for the quality setting `quality` (Automatic counts
+// as ClipAutomatic): the greatest height not above the setting, the first in the list among
+// equal heights. nullopt when every rendition is above the setting.
+std::optional<qsizetype> ChooseClipQuality(
+    const QList<CorvaneApi::GplData::Models::ClipQuality>& qualities, int quality);
 
 // What an adaptive source with these bitrates (any order) is given: with more than one value,
 // the bounds and the middle value (the lower middle for an even count) as the initial bitrate.
