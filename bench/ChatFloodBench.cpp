@@ -1,9 +1,8 @@
 // A chat flood into the live chat list: the stand-in chat service sends 2,000 lines a second
-// (badges, an emote and a link in each) for 30 seconds to the chat client, which feeds the list
-// the way the live chat panel does: events are queued as they arrive, drained about 30 times a
-// second in one batch (only the lines that survive the 100-line cap are added) and the oldest
-// lines are trimmed in the same batch. The list is shown offscreen at a panel's size; badge and
-// emote pictures come from a stand-in image server through the shared image cache.
+// (badges, an emote and a link in each) for 30 seconds to the live chat panel's chat client. The
+// panel queues the events, takes them into its list in batches (only the lines that survive
+// the 100-line cap become items) and the list shows them, all offscreen at a panel's size;
+// badge and emote pictures come from a stand-in image server through the shared image cache.
 //
 // Options (before Google Benchmark's own): --seconds=N (default 30), --rate=N lines per second
 // (default 2000).
@@ -13,7 +12,9 @@
 //   the wall clock). The stand-in services run on a thread of their own, so this is the cost
 //   of the client: socket reads, parsing hand-offs, the drain, layout, rendering and painting.
 // - stall_ms: the longest stall of the UI thread's event loop, seen by a 5 ms heartbeat timer:
-//   the largest gap between two of its ticks, less the 5 ms it asked for.
+//   the largest gap between two of its ticks, less the 5 ms it asked for; stall_cpu_ms is the
+//   CPU time the UI thread spent within that gap (far less than stall_ms: the thread was
+//   waiting for a core, not working) and gap_p99_ms the 99th percentile of the gaps.
 // - shown_per_s / received_per_s: chat lines added to the list and lines received.
 
 #include "Config/AppConfig.h"
@@ -22,8 +23,11 @@
 #include "FakeHttpServer.h"
 #include "LiveChat/LiveChatIRC.h"
 #include "UserControls/Chat/ChatListView.h"
+#include "UserControls/Chat/LiveChat.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QLayout>
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QImage>
@@ -34,20 +38,17 @@
 #include <benchmark/benchmark.h>
 #include <qcoro/qcorotask.h>
 
+#include <algorithm>
 #include <ctime>
 #include <memory>
 
 namespace {
 
-using CorvaneApi::LiveChat::ChatEvent;
 using CorvaneApi::LiveChat::LiveChatIRC;
-namespace Data = CorvaneApi::Data;
 
 int g_seconds = 30;
 int g_rate = 2000;
 
-constexpr int kMaxItemsCount = 100;
-constexpr int kDrainMs = 33;
 constexpr int kPumpMs = 10;
 constexpr int kHeartbeatMs = 5;
 
@@ -150,52 +151,21 @@ std::shared_ptr<CorvaneApi::Badges::v1::BadgesResponse> BadgeSets(const QUrl& ro
     return sets;
 }
 
-// Feeds the list as the live chat panel does: a queue filled as events arrive, drained in one
-// batch on a timer, moderation applied in order, the cap kept in the same batch.
-class PanelFeed : public QObject {
-public:
-    PanelFeed(LiveChatIRC& chat, Corvane::ChatItemsModel& model) : model_(model)
-    {
-        connect(&chat, &LiveChatIRC::MsgReceived, this, [this](const ChatEvent& event) {
-            queue_.append(event);
-            ++received;
-        });
-        drain_.setInterval(kDrainMs);
-        connect(&drain_, &QTimer::timeout, this, &PanelFeed::Drain);
-        drain_.start();
-    }
-
-    void Drain()
-    {
-        if (queue_.isEmpty())
-            return;
-        QList<Corvane::ChatItem> batch;
-        for (const ChatEvent& event : std::as_const(queue_)) {
-            if (const auto* message = std::get_if<Data::ChatMessage>(&event))
-                batch.append(std::make_shared<Corvane::ChatMessageVM>(std::make_shared<Data::ChatMessage>(*message)));
-            else if (const auto* notice = std::get_if<Data::UserNotice>(&event))
-                batch.append(std::make_shared<Corvane::UserNoticeVM>(*notice));
-            else if (const auto* text = std::get_if<QString>(&event))
-                batch.append(*text);
-        }
-        queue_.clear();
-        // Lines that the cap would drop at once are never added.
-        if (batch.size() >= kMaxItemsCount)
-            batch = batch.mid(batch.size() - (kMaxItemsCount - 1));
-        shown += batch.size();
-        model_.Append(batch);
-        if (model_.Count() >= kMaxItemsCount)
-            model_.RemoveFirst(model_.Count() - (kMaxItemsCount - 1));
-    }
-
-    qint64 received = 0;
-    qint64 shown = 0;
-
-private:
-    Corvane::ChatItemsModel& model_;
-    QList<ChatEvent> queue_;
-    QTimer drain_;
-};
+// The panel's message list. Until the panel shows its list with ChatListView, the list that
+// stands in for it is detached and a ChatListView takes its place over the panel's items.
+Corvane::ChatListView* PanelList(Corvane::LiveChat& panel)
+{
+    if (auto* list = panel.findChild<Corvane::ChatListView*>(QStringLiteral("ChatLV")))
+        return list;
+    auto* standIn = panel.findChild<QAbstractItemView*>(QStringLiteral("ChatLV"));
+    auto* list = new Corvane::ChatListView(standIn->parentWidget());
+    list->SetModel(const_cast<Corvane::ChatItemsModel*>(&panel.msgs()));
+    standIn->setModel(nullptr);
+    if (auto* layout = standIn->parentWidget()->layout())
+        layout->replaceWidget(standIn, list);
+    standIn->hide();
+    return list;
+}
 
 double ThreadCpuSeconds()
 {
@@ -223,35 +193,49 @@ void BM_ChatFlood(benchmark::State& state)
                                           {"emotes", {{"twitchImageRoot", root}, {"bttvImageRoot", root}}}});
 
     for (auto _ : state) {
-        Corvane::ChatItemsModel model;
-        QWidget window;
-        window.resize(340, 720);
-        auto* view = new Corvane::ChatListView(&window);
-        view->setGeometry(window.rect());
-        view->SetModel(&model);
-        window.show();
-
-        LiveChatIRC chat;
-        chat.IsActive = true;
+        Corvane::LiveChat panel;
+        panel.resize(340, 900);
+        qint64 received = 0;
+        qint64 shown = 0;
+        LiveChatIRC& chat = *panel.LiveChatClient();
+        QObject::connect(&chat, &LiveChatIRC::MsgReceived, [&] { ++received; });
+        QObject::connect(&panel.msgs(), &QAbstractItemModel::rowsInserted,
+                         [&](const QModelIndex&, int first, int last) { shown += last - first + 1; });
+        // The panel's own client joins the channel as a load would, and the panel takes its
+        // messages as after a resume; its events go through the panel's queue, batches,
+        // moderation and cap into its list.
+        panel.SetIsActive(false);
+        panel.SetIsActive(true);
+        Corvane::ChatListView* view = PanelList(panel);
+        panel.show();
         chat.LoadBadges(BadgeSets(imageRoot), BadgeSets(imageRoot));
         auto join = chat.LoadLiveChat(QStringLiteral("flood"), QString(), std::nullopt, false);
         QCoro::waitFor(join);
-        PanelFeed feed(chat, model);
 
         QElapsedTimer wall;
         qint64 lastTick = 0;
+        double lastTickCpu = 0;
         qint64 longestGap = 0;
+        double longestGapCpu = 0;
+        QList<qint64> gaps;
         QTimer heartbeat;
         heartbeat.setTimerType(Qt::PreciseTimer);
         heartbeat.setInterval(kHeartbeatMs);
         QObject::connect(&heartbeat, &QTimer::timeout, [&] {
             const qint64 now = wall.nsecsElapsed();
-            longestGap = std::max(longestGap, now - lastTick);
+            const double cpuNow = ThreadCpuSeconds();
+            if (now - lastTick > longestGap) {
+                longestGap = now - lastTick;
+                longestGapCpu = cpuNow - lastTickCpu;
+            }
+            gaps.append(now - lastTick);
             lastTick = now;
+            lastTickCpu = cpuNow;
         });
 
         QMetaObject::invokeMethod(&services, [&] { services.StartFlood(); }, Qt::BlockingQueuedConnection);
         const double cpuStart = ThreadCpuSeconds();
+        lastTickCpu = cpuStart;
         wall.start();
         heartbeat.start();
         QEventLoop loop;
@@ -265,8 +249,11 @@ void BM_ChatFlood(benchmark::State& state)
         state.SetIterationTime(elapsed);
         state.counters["busy_pct"] = 100.0 * cpu / elapsed;
         state.counters["stall_ms"] = static_cast<double>(longestGap) / 1e6 - kHeartbeatMs;
-        state.counters["received_per_s"] = static_cast<double>(feed.received) / elapsed;
-        state.counters["shown_per_s"] = static_cast<double>(feed.shown) / elapsed;
+        state.counters["stall_cpu_ms"] = longestGapCpu * 1e3;
+        std::sort(gaps.begin(), gaps.end());
+        state.counters["gap_p99_ms"] = gaps.isEmpty() ? 0.0 : static_cast<double>(gaps[gaps.size() * 99 / 100]) / 1e6;
+        state.counters["received_per_s"] = static_cast<double>(received) / elapsed;
+        state.counters["shown_per_s"] = static_cast<double>(shown) / elapsed;
         state.counters["rows"] = view->RowCount();
     }
 

@@ -60,10 +60,10 @@ protected:
         view.SetModel(&model);
     }
 
-    // Lets the posted layout run.
+    // Lets the pending layout run (layouts come at most about 30 times a second).
     void Settle()
     {
-        WaitUntil([] { return false; }, 30);
+        WaitUntil([] { return false; }, 80);
     }
 
     // The rows that have a widget, in order; checks that each widget shows its row's entry and

@@ -16,6 +16,9 @@ namespace {
 
 // Passes of one layout that may realize rows whose height then differs from the estimate.
 constexpr int MaxLayoutPasses = 6;
+// Changes that come faster than this are laid out together: in a busy chat, lines that arrive
+// and scroll away between two layouts are never shown, so they are never rendered.
+constexpr int MinLayoutIntervalMs = 33;
 
 int PoolIndex(ChatTemplateKind kind)
 {
@@ -61,6 +64,8 @@ ChatListView::ChatListView(QWidget* parent) : QAbstractScrollArea(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setFrameShape(QFrame::NoFrame);
     verticalScrollBar()->setSingleStep(20);
+    _layoutTimer.setSingleShot(true);
+    connect(&_layoutTimer, &QTimer::timeout, this, &ChatListView::DoLayout);
 }
 
 ChatListView::~ChatListView() = default;
@@ -193,6 +198,7 @@ void ChatListView::Realize(Row& row)
     if (row.Widget || !row.Kind)
         return;
     row.Widget = Acquire(*row.Kind);
+    row.MeasuredWidth = -1;
     row.Widget->Bind(row.Item);
 }
 
@@ -202,6 +208,7 @@ void ChatListView::Release(Row& row)
         return;
     ChatItemTemplate* widget = row.Widget;
     row.Widget = nullptr;
+    _changed.remove(widget);
     widget->Unbind();
     widget->hide();
     SetOpacity(widget, 1.0);
@@ -210,6 +217,8 @@ void ChatListView::Release(Row& row)
 
 void ChatListView::OnRowHeightChanged()
 {
+    if (auto* widget = qobject_cast<ChatItemTemplate*>(sender()))
+        _changed.insert(widget);
     if (!_inLayout)
         ScheduleLayout();
 }
@@ -222,24 +231,28 @@ int ChatListView::EstimatedHeight(ChatTemplateKind kind) const
     return measured >= 0 ? measured : std::max(24, fontMetrics().lineSpacing());
 }
 
-int ChatListView::HeightOf(const Row& row, int width)
+int ChatListView::HeightOf(Row& row, int width)
 {
     if (!row.Kind)
         return 0;
-    if (row.Widget && row.Widget->IsMeasured())
-        return row.Widget->heightForWidth(width);
+    if (row.Widget && row.Widget->IsMeasured()) {
+        // Measuring lays the row's text out again, so it is done only when something changed.
+        if (row.MeasuredWidth != width || _changed.remove(row.Widget)) {
+            row.Height = row.Widget->heightForWidth(width);
+            row.MeasuredWidth = width;
+            _estimates[PoolIndex(*row.Kind)] = row.Height;
+        }
+        return row.Height;
+    }
     return row.Height >= 0 ? row.Height : EstimatedHeight(*row.Kind);
 }
 
 void ChatListView::ScheduleLayout()
 {
-    if (_layoutScheduled)
+    if (_layoutTimer.isActive())
         return;
-    _layoutScheduled = true;
-    QMetaObject::invokeMethod(this, [this] {
-        _layoutScheduled = false;
-        DoLayout();
-    }, Qt::QueuedConnection);
+    const qint64 since = _lastLayout.isValid() ? _lastLayout.elapsed() : MinLayoutIntervalMs;
+    _layoutTimer.start(static_cast<int>(std::max<qint64>(0, MinLayoutIntervalMs - since)));
 }
 
 void ChatListView::DoLayout()
@@ -247,6 +260,8 @@ void ChatListView::DoLayout()
     if (_inLayout)
         return;
     _inLayout = true;
+    _layoutTimer.stop();
+    _lastLayout.start();
     const int width = viewport()->width();
     const int viewHeight = viewport()->height();
     const int count = RowCount();
@@ -254,15 +269,8 @@ void ChatListView::DoLayout()
     bool settled = false;
     for (int pass = 0; pass < MaxLayoutPasses && !settled; ++pass) {
         std::vector<int> tops(count + 1, 0);
-        for (int i = 0; i < count; ++i) {
-            Row& row = _rows[i];
-            const int height = HeightOf(row, width);
-            if (row.Widget && row.Widget->IsMeasured()) {
-                row.Height = height;
-                _estimates[PoolIndex(*row.Kind)] = height;
-            }
-            tops[i + 1] = tops[i] + height;
-        }
+        for (int i = 0; i < count; ++i)
+            tops[i + 1] = tops[i] + HeightOf(_rows[i], width);
         settled = pass > 0 && tops == _tops;
         _tops = std::move(tops);
         if (settled)

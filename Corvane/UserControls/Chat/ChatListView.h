@@ -4,8 +4,11 @@
 #include "Selectors/ChatSelector.h"
 
 #include <QAbstractScrollArea>
+#include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
+#include <QSet>
+#include <QTimer>
 
 #include <array>
 #include <vector>
@@ -22,8 +25,9 @@ class ChatItemTemplate;
 // ChatSelector picks, taken from a pool of idle templates of that kind and given back when the
 // row scrolls away or leaves the list, so a busy chat neither creates nor destroys widgets.
 // Rows without a widget keep the height they last had (before they were ever shown, the height
-// of the last row of their kind). Model changes and row height changes are gathered and laid out in one pass, after
-// the current event, however many rows a batch brings.
+// of the last row of their kind). Model changes and row height changes are gathered and laid
+// out in one pass after the current event, however many rows a batch brings, and at most about
+// 30 times a second.
 //
 // Fading (the overlay of the full-window player): of the rows around the viewport, the newest
 // VisibleItems + 1 are drawn fully, the next 3 older at 0.6 opacity, the next one at 0.2 and any
@@ -74,6 +78,7 @@ private:
         std::optional<ChatTemplateKind> Kind;
         quint64 Id = 0;
         int Height = -1; // -1: never measured
+        int MeasuredWidth = -1; // of Height, while the row has a widget
         ChatItemTemplate* Widget = nullptr;
     };
 
@@ -88,7 +93,7 @@ private:
     void Release(Row& row);
     ChatItemTemplate* Acquire(ChatTemplateKind kind);
     void OnRowHeightChanged();
-    int HeightOf(const Row& row, int width);
+    int HeightOf(Row& row, int width);
     int EstimatedHeight(ChatTemplateKind kind) const;
     void ApplyFading(int top, int bottom);
     void RememberAnchor();
@@ -98,6 +103,8 @@ private:
     QList<Row> _rows;
     std::vector<int> _tops; // of each row, plus the content height at the end
     std::array<QList<ChatItemTemplate*>, 3> _pool;
+    // Templates that said their height changed since they were last measured.
+    QSet<ChatItemTemplate*> _changed;
     // Per kind, the height a row last measured: the guess for rows not measured yet.
     std::array<int, 3> _estimates{-1, -1, -1};
     quint64 _nextId = 1;
@@ -106,7 +113,8 @@ private:
     // lies above the viewport's.
     quint64 _anchorId = 0;
     int _anchorOffset = 0;
-    bool _layoutScheduled = false;
+    QTimer _layoutTimer;
+    QElapsedTimer _lastLayout;
     bool _inLayout = false;
     bool _fading = false;
     int _visibleItems = 6;

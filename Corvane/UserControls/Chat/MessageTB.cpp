@@ -243,6 +243,9 @@ int MessageTB::heightForWidth(int width) const
 {
     if (!_document)
         return 0;
+    // Laying the text out again is the costly part; at the width shown it is laid out already.
+    if (_document->textWidth() == width)
+        return VisibleHeight();
     // Measuring at another width is no change of what is shown.
     const QSignalBlocker quiet(_document->documentLayout());
     const qreal had = _document->textWidth();
