@@ -249,12 +249,20 @@ TEST_F(LiveChatBench, ASignInChangeRejoinsTheChatOnFreshConnections)
     auto* signIn = panel->findChild<QLabel*>(QStringLiteral("SignInBorder"));
     EXPECT_TRUE(signIn->isVisibleTo(panel.get()));
 
+    // Whatever else listens to the sign-in looks the user up here, with a picture on this server.
+    rest.Route("GET", QStringLiteral("/helix/users"), [this](const auto&) {
+        const std::string picture = rest.BaseUrl().toString().toStdString() + "/viewer.png";
+        return FakeResponse::Json(QByteArray::fromStdString(
+            json { { "data", { { { "id", "12345" }, { "login", "viewer" }, { "profile_image_url", picture } } } } }.dump()));
+    });
     SignIn();
     emit Authentications::Events().AuthChanged(true);
     ASSERT_TRUE(WaitUntil([&] { return chat.ConnectionCount() > connections && Texts() == QStringList { "text:Welcome!" }
                                     && !panel->IsLoading(); }, 10000));
     EXPECT_FALSE(signIn->isVisibleTo(panel.get()));
-    EXPECT_FALSE(chat.IsOpen(0)) << "the old reading connection is closed";
+    EXPECT_TRUE(WaitUntil([&] { return !chat.IsOpen(0); })) << "the old reading connection is closed";
+    // The picture lookup of other listeners ends before the servers go.
+    WaitUntil([&] { return !rest.Requests().isEmpty() && rest.Requests().last().path == QStringLiteral("/viewer.png"); }, 2000);
 }
 
 TEST_F(LiveChatBench, AFailedEmoteServiceStillFinishesTheLoadWithTheServicesEmotes)

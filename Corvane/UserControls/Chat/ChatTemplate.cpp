@@ -9,7 +9,11 @@ namespace Corvane {
 ChatTemplate::ChatTemplate(QWidget* parent) : ChatItemTemplate(parent), _tb(new MessageTB(this))
 {
     connect(_tb, &MessageTB::ContentChanged, this, [this] {
-        _rendering = false;
+        // Setting a message first reports the emptied control; any later report is the render.
+        if (_emptying)
+            _emptying = false;
+        else
+            _rendering = false;
         emit RowHeightChanged();
     });
 }
@@ -26,8 +30,9 @@ void ChatTemplate::Bind(std::shared_ptr<ChatMessageVM> line)
     _line = std::move(line);
     if (_line)
         _following = connect(_line.get(), &ItemVM::PropertyChanged, this, &ChatTemplate::OnPropertyChanged);
-    ShowMessage();
+    // The flag goes first: a render can finish at once, and it applies the flag it finds.
     _tb->SetIsDeleted(_line && _line->IsDeletedMsg());
+    ShowMessage();
 }
 
 void ChatTemplate::Unbind()
@@ -37,21 +42,19 @@ void ChatTemplate::Unbind()
 
 void ChatTemplate::OnPropertyChanged(const QString& name)
 {
-    if (name == QLatin1String("Data")) {
+    if (name == QLatin1String("Data"))
         ShowMessage();
+    else if (name == QLatin1String("IsDeletedMsg"))
         _tb->SetIsDeleted(_line->IsDeletedMsg());
-    } else if (name == QLatin1String("IsDeletedMsg")) {
-        _tb->SetIsDeleted(_line->IsDeletedMsg());
-    }
 }
 
 void ChatTemplate::ShowMessage()
 {
     auto message = _line ? _line->Data() : nullptr;
-    const bool renders = message != nullptr;
-    // Setting the message reports the emptied control at once; the rendered one follows.
+    _rendering = message != nullptr;
+    _emptying = true;
     _tb->SetMessage(std::move(message));
-    _rendering = renders;
+    _emptying = false;
 }
 
 int ChatTemplate::heightForWidth(int width) const

@@ -40,6 +40,7 @@ private:
     std::shared_ptr<ChatMessageVM> _line;
     QMetaObject::Connection _following;
     bool _rendering = false;
+    bool _emptying = false; // a message is being set
 };
 
 } // namespace Corvane

@@ -60,15 +60,23 @@ void UserNoticeTemplate::UpdateMessage()
         _msgTB = new MessageTB(this);
         _msgTB->setObjectName(QStringLiteral("msgTB"));
         connect(_msgTB, &MessageTB::ContentChanged, this, [this] {
-            _rendering = false;
+            // Setting a message first reports the emptied control; any later report is the
+            // render.
+            if (_emptying)
+                _emptying = false;
+            else
+                _rendering = false;
             Arrange();
             emit RowHeightChanged();
         });
         _msgTB->show();
     }
-    _msgTB->SetMessage(std::make_shared<CorvaneApi::Data::ChatMessage>(*_notice->Data.Message));
+    // The flag goes first: a render can finish at once, and it applies the flag it finds.
     _msgTB->SetIsDeleted(_notice->IsDeletedMsg());
     _rendering = true;
+    _emptying = true;
+    _msgTB->SetMessage(std::make_shared<CorvaneApi::Data::ChatMessage>(*_notice->Data.Message));
+    _emptying = false;
 }
 
 int UserNoticeTemplate::TextHeight(int width) const

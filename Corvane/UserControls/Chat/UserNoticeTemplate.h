@@ -49,6 +49,7 @@ private:
     std::shared_ptr<UserNoticeVM> _notice;
     QMetaObject::Connection _following;
     bool _rendering = false;
+    bool _emptying = false; // a message is being set
 };
 
 } // namespace Corvane
