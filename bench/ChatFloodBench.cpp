@@ -25,9 +25,7 @@
 #include "UserControls/Chat/ChatListView.h"
 #include "UserControls/Chat/LiveChat.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
-#include <QLayout>
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QImage>
@@ -151,22 +149,6 @@ std::shared_ptr<CorvaneApi::Badges::v1::BadgesResponse> BadgeSets(const QUrl& ro
     return sets;
 }
 
-// The panel's message list. Until the panel shows its list with ChatListView, the list that
-// stands in for it is detached and a ChatListView takes its place over the panel's items.
-Corvane::ChatListView* PanelList(Corvane::LiveChat& panel)
-{
-    if (auto* list = panel.findChild<Corvane::ChatListView*>(QStringLiteral("ChatLV")))
-        return list;
-    auto* standIn = panel.findChild<QAbstractItemView*>(QStringLiteral("ChatLV"));
-    auto* list = new Corvane::ChatListView(standIn->parentWidget());
-    list->SetModel(const_cast<Corvane::ChatItemsModel*>(&panel.msgs()));
-    standIn->setModel(nullptr);
-    if (auto* layout = standIn->parentWidget()->layout())
-        layout->replaceWidget(standIn, list);
-    standIn->hide();
-    return list;
-}
-
 double ThreadCpuSeconds()
 {
     timespec now{};
@@ -206,7 +188,7 @@ void BM_ChatFlood(benchmark::State& state)
         // moderation and cap into its list.
         panel.SetIsActive(false);
         panel.SetIsActive(true);
-        Corvane::ChatListView* view = PanelList(panel);
+        auto* view = panel.findChild<Corvane::ChatListView*>(QStringLiteral("ChatLV"));
         panel.show();
         chat.LoadBadges(BadgeSets(imageRoot), BadgeSets(imageRoot));
         auto join = chat.LoadLiveChat(QStringLiteral("flood"), QString(), std::nullopt, false);
