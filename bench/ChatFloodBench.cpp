@@ -12,13 +12,12 @@
 //   the wall clock). The stand-in services run on a thread of their own, so this is the cost
 //   of the client: socket reads, parsing hand-offs, the drain, layout, rendering and painting.
 // - stall_ms: the longest stall of the UI thread's event loop, seen by a 5 ms heartbeat timer:
-//   the largest gap between two of its ticks, less the 5 ms it asked for; stall_cpu_ms is the
-//   CPU time the UI thread spent within that gap (far less than stall_ms: the thread was
-//   waiting for a core, not working) and gap_p99_ms the 99th percentile of the gaps.
+//   the largest gap between two of its ticks, less the 5 ms it asked for. stall_cpu_ms is the
+//   CPU time the UI thread spent within that gap (when it is far less than stall_ms, the thread
+//   was waiting for a core, not working); gap_p99_ms is the 99th percentile of the gaps.
 // - shown_per_s / received_per_s: chat lines added to the list and lines received.
 
 #include "Config/AppConfig.h"
-#include "Data/ChatItemsModel.h"
 #include "FakeChatServer.h"
 #include "FakeHttpServer.h"
 #include "LiveChat/LiveChatIRC.h"
