@@ -12,22 +12,19 @@
 //   the wall clock). The stand-in services run on a thread of their own, so this is the cost
 //   of the client: socket reads, parsing hand-offs, the drain, layout, rendering and painting.
 // - stall_ms: the longest stall of the UI thread's event loop, seen by a 5 ms heartbeat timer:
-//   the largest gap between two of its ticks, less the 5 ms it asked for; stall_cpu_ms is the
-//   CPU time the UI thread spent within that gap (far less than stall_ms: the thread was
-//   waiting for a core, not working) and gap_p99_ms the 99th percentile of the gaps.
+//   the largest gap between two of its ticks, less the 5 ms it asked for. stall_cpu_ms is the
+//   CPU time the UI thread spent within that gap (when it is far less than stall_ms, the thread
+//   was waiting for a core, not working); gap_p99_ms is the 99th percentile of the gaps.
 // - shown_per_s / received_per_s: chat lines added to the list and lines received.
 
 #include "Config/AppConfig.h"
-#include "Data/ChatItemsModel.h"
 #include "FakeChatServer.h"
 #include "FakeHttpServer.h"
 #include "LiveChat/LiveChatIRC.h"
 #include "UserControls/Chat/ChatListView.h"
 #include "UserControls/Chat/LiveChat.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
-#include <QLayout>
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QImage>
@@ -151,22 +148,6 @@ std::shared_ptr<CorvaneApi::Badges::v1::BadgesResponse> BadgeSets(const QUrl& ro
     return sets;
 }
 
-// The panel's message list. Until the panel shows its list with ChatListView, the list that
-// stands in for it is detached and a ChatListView takes its place over the panel's items.
-Corvane::ChatListView* PanelList(Corvane::LiveChat& panel)
-{
-    if (auto* list = panel.findChild<Corvane::ChatListView*>(QStringLiteral("ChatLV")))
-        return list;
-    auto* standIn = panel.findChild<QAbstractItemView*>(QStringLiteral("ChatLV"));
-    auto* list = new Corvane::ChatListView(standIn->parentWidget());
-    list->SetModel(const_cast<Corvane::ChatItemsModel*>(&panel.msgs()));
-    standIn->setModel(nullptr);
-    if (auto* layout = standIn->parentWidget()->layout())
-        layout->replaceWidget(standIn, list);
-    standIn->hide();
-    return list;
-}
-
 double ThreadCpuSeconds()
 {
     timespec now{};
@@ -206,7 +187,7 @@ void BM_ChatFlood(benchmark::State& state)
         // moderation and cap into its list.
         panel.SetIsActive(false);
         panel.SetIsActive(true);
-        Corvane::ChatListView* view = PanelList(panel);
+        auto* view = panel.findChild<Corvane::ChatListView*>(QStringLiteral("ChatLV"));
         panel.show();
         chat.LoadBadges(BadgeSets(imageRoot), BadgeSets(imageRoot));
         auto join = chat.LoadLiveChat(QStringLiteral("flood"), QString(), std::nullopt, false);
