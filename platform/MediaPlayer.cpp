@@ -11,7 +11,6 @@
 #include <mpv/client.h>
 
 #include <algorithm>
-#include <clocale>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -64,16 +63,6 @@ constexpr ObservedProperty ObservedProperties[] = {
     {ObservedMute, "mute", MPV_FORMAT_FLAG},
     {ObservedCacheState, "demuxer-cache-state", MPV_FORMAT_NODE},
 };
-
-// mpv_create() refuses to run unless numbers are read and written in the C locale; the
-// application's locale set-up changes LC_NUMERIC, so it is put back here. Qt formats numbers
-// with its own locale, so nothing else depends on it.
-void EnsureNumericLocale()
-{
-    const char* current = std::setlocale(LC_NUMERIC, nullptr);
-    if (!current || std::strcmp(current, "C") != 0)
-        std::setlocale(LC_NUMERIC, "C");
-}
 
 MediaPlayerOutputs& DefaultOutputsSlot()
 {
@@ -133,6 +122,20 @@ QList<MediaTimeRange> SeekableRangesOf(const mpv_event_property& property)
     return ranges;
 }
 
+// The observed flags that go straight into the playback state.
+struct StateFlag {
+    Observed id;
+    bool MpvPlaybackFlags::*flag;
+};
+
+constexpr StateFlag StateFlags[] = {
+    {ObservedPause, &MpvPlaybackFlags::pause},
+    {ObservedPausedForCache, &MpvPlaybackFlags::pausedForCache},
+    {ObservedSeeking, &MpvPlaybackFlags::seeking},
+    {ObservedCoreIdle, &MpvPlaybackFlags::coreIdle},
+    {ObservedIdleActive, &MpvPlaybackFlags::idleActive},
+};
+
 QString FailureText(const QUrl& uri, const QString& reason)
 {
     return QStringLiteral("Cannot play %1: %2").arg(RedactedAddress(uri), reason);
@@ -141,6 +144,16 @@ QString FailureText(const QUrl& uri, const QString& reason)
 bool Differs(double a, double b)
 {
     return std::abs(a - b) > 1e-9;
+}
+
+// Takes a reported value that differs from the one kept; true when it did.
+template <typename Number>
+bool Adopt(Number& kept, std::optional<double> reported)
+{
+    if (!reported || !Differs(*reported, kept))
+        return false;
+    kept = *reported;
+    return true;
 }
 
 } // namespace
@@ -174,55 +187,9 @@ MediaPlayerOutputs MediaPlayer::DefaultOutputs()
 
 void MediaPlayer::Start(const MediaPlayerOutputs& outputs)
 {
-    EnsureNumericLocale();
-    handle_ = mpv_create();
+    handle_ = CreateMpvCore(outputs);
     if (!handle_)
         return;
-    const QByteArray video = outputs.Video.toUtf8();
-    const QByteArray audio = outputs.Audio.toUtf8();
-    const QByteArray hwdec = outputs.HardwareDecoding.toUtf8();
-    const std::vector<std::pair<const char*, const char*>> options{
-        // Nothing of the user's mpv set-up is read (configuration, saved positions), and nothing
-        // mpv would run on its own: no scripts, so no downloader helper is ever started for a
-        // web address.
-        {"config", "no"},
-        {"resume-playback", "no"},
-        {"load-scripts", "no"},
-        {"ytdl", "no"},
-        {"osc", "no"},
-        // Keys and the pointer belong to the program's own controls.
-        {"input-default-bindings", "no"},
-        {"input-vo-keyboard", "no"},
-        // Nothing is printed: libmpv's messages name the addresses it opens, queries included.
-        {"terminal", "no"},
-        {"msg-level", "all=no"},
-        // Idle without a source; at the end of the media hold the last frame, paused.
-        {"idle", "yes"},
-        {"keep-open", "yes"},
-        // The program keeps the screen on itself, through DisplayRequest.
-        {"stop-screensaver", "no"},
-        // Playlists from the network may not name local files.
-        {"load-unsafe-playlists", "no"},
-        {"demuxer-lavf-o", "protocol_whitelist=[http,https,tls,tcp,crypto]"},
-        {"vo", video.constData()},
-        {"hwdec", hwdec.constData()},
-    };
-    // An option this libmpv was built without names a feature it does not have, so there is
-    // nothing to turn off; any other refusal leaves the player unavailable.
-    const auto set = [this](const char* name, const char* value) {
-        const int result = mpv_set_option_string(handle_, name, value);
-        return result >= 0 || result == MPV_ERROR_OPTION_NOT_FOUND;
-    };
-    bool ok = true;
-    for (const auto& [name, value] : options)
-        ok = ok && set(name, value);
-    if (ok && !audio.isEmpty())
-        ok = set("ao", audio.constData());
-    if (!ok || mpv_initialize(handle_) < 0) {
-        mpv_terminate_destroy(handle_);
-        handle_ = nullptr;
-        return;
-    }
     for (const ObservedProperty& property : ObservedProperties)
         mpv_observe_property(handle_, property.id, property.name, property.format);
     // Called on libmpv's threads: it only posts one drain to this object's thread.
@@ -523,45 +490,25 @@ void MediaPlayer::HandleEndFile(const mpv_event& event)
 void MediaPlayer::HandleProperty(const mpv_event& event)
 {
     const auto& property = *static_cast<const mpv_event_property*>(event.data);
-    QPointer<MediaPlayer> self(this);
+    for (const StateFlag& entry : StateFlags) {
+        if (entry.id == event.reply_userdata) {
+            flags_.*entry.flag = FlagValue(property);
+            UpdateState();
+            return;
+        }
+    }
     switch (event.reply_userdata) {
     // Until the new source is loaded, position, length and ranges still describe the old one.
     case ObservedTimePos:
-        if (const auto seconds = DoubleValue(property);
-            loaded_ && seconds && !seekPending_ && Differs(*seconds, position_)) {
-            position_ = *seconds;
+        if (const auto seconds = DoubleValue(property); loaded_ && !seekPending_ && Adopt(position_, seconds))
             emit PositionChanged();
-        }
         break;
-    case ObservedDuration: {
-        const double seconds = DoubleValue(property).value_or(0.0);
-        if (loaded_ && Differs(seconds, duration_)) {
-            duration_ = seconds;
+    case ObservedDuration:
+        if (loaded_ && Adopt(duration_, DoubleValue(property).value_or(0.0)))
             emit NaturalDurationChanged();
-        }
         break;
-    }
-    case ObservedPause:
-        flags_.pause = FlagValue(property);
-        UpdateState();
-        break;
-    case ObservedPausedForCache:
-        flags_.pausedForCache = FlagValue(property);
-        UpdateState();
-        break;
-    case ObservedSeeking:
-        flags_.seeking = FlagValue(property);
-        UpdateState();
-        break;
-    case ObservedCoreIdle:
-        flags_.coreIdle = FlagValue(property);
-        UpdateState();
-        break;
-    case ObservedIdleActive:
-        flags_.idleActive = FlagValue(property);
-        UpdateState();
-        break;
-    case ObservedEofReached:
+    case ObservedEofReached: {
+        QPointer<MediaPlayer> self(this);
         eofReached_ = FlagValue(property);
         flags_.eofReached = loaded_ && eofReached_;
         UpdateState();
@@ -572,17 +519,14 @@ void MediaPlayer::HandleProperty(const mpv_event& event)
             emit MediaEnded();
         }
         break;
+    }
     case ObservedSpeed:
-        if (const auto rate = DoubleValue(property); rate && Differs(*rate, rate_)) {
-            rate_ = *rate;
+        if (Adopt(rate_, DoubleValue(property)))
             emit PlaybackRateChanged();
-        }
         break;
     case ObservedVolume:
-        if (const auto percent = DoubleValue(property); percent && Differs(*percent / 100.0, volume_)) {
-            volume_ = *percent / 100.0;
+        if (const auto percent = DoubleValue(property); percent && Adopt(volume_, *percent / 100.0))
             emit VolumeChanged();
-        }
         break;
     case ObservedMute:
         if (property.format == MPV_FORMAT_FLAG && FlagValue(property) != muted_) {

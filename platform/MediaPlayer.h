@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MediaPlaybackItem.h"
+#include "MpvCore.h"
 #include "MpvPlaybackFlags.h"
 #include "PlaybackSession.h"
 
@@ -18,14 +19,6 @@ struct mpv_handle;
 struct mpv_event;
 
 namespace Platform {
-
-// Where libmpv sends picture and sound. The program's defaults draw through a
-// MediaPlayerElement; tests and benchmarks use {"null", "null", "no"}.
-struct MediaPlayerOutputs {
-    QString Video = QStringLiteral("libmpv");     // mpv "vo": "libmpv" renders into MediaPlayerElement
-    QString Audio;                                // mpv "ao": empty is libmpv's own choice
-    QString HardwareDecoding = QStringLiteral("auto-safe"); // mpv "hwdec"
-};
 
 // A media player on libmpv, and its playback session.
 //

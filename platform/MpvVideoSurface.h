@@ -22,7 +22,8 @@ public:
     bool IsRendering() const { return render_ != nullptr; }
 
     // Whether this desktop can give the surface a GL context at all. The offscreen platform
-    // of the tests cannot, and a QOpenGLWidget shown there brings the program down.
+    // of the tests cannot show one, even where it can make a context, and a QOpenGLWidget
+    // shown there brings the program down.
     static bool IsSupported();
 
 protected:
