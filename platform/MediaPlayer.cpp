@@ -11,8 +11,10 @@
 #include <mpv/client.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace Platform {
@@ -160,9 +162,10 @@ bool Adopt(Number& kept, std::optional<double> reported)
 
 MediaPlayer::MediaPlayer(QObject* parent) : MediaPlayer(DefaultOutputs(), parent) {}
 
-MediaPlayer::MediaPlayer(MediaPlayerOutputs outputs, QObject* parent) : PlaybackSession(parent)
+MediaPlayer::MediaPlayer(MediaPlayerOutputs outputs, QObject* parent)
+    : PlaybackSession(parent), outputs_(std::move(outputs))
 {
-    Start(outputs);
+    Attach(CreateMpvCore(outputs_));
 }
 
 MediaPlayer::~MediaPlayer()
@@ -173,6 +176,9 @@ MediaPlayer::~MediaPlayer()
         mpv_terminate_destroy(handle_);
         handle_ = nullptr;
     }
+    if (spare_.valid())
+        if (mpv_handle* spare = spare_.get())
+            mpv_terminate_destroy(spare);
 }
 
 void MediaPlayer::SetDefaultOutputs(MediaPlayerOutputs outputs)
@@ -185,9 +191,9 @@ MediaPlayerOutputs MediaPlayer::DefaultOutputs()
     return DefaultOutputsSlot();
 }
 
-void MediaPlayer::Start(const MediaPlayerOutputs& outputs)
+void MediaPlayer::Attach(mpv_handle* core)
 {
-    handle_ = CreateMpvCore(outputs);
+    handle_ = core;
     if (!handle_)
         return;
     for (const ObservedProperty& property : ObservedProperties)
@@ -203,9 +209,41 @@ void MediaPlayer::Start(const MediaPlayerOutputs& outputs)
         this);
 }
 
+// libmpv opens the next file only once the demuxers of the last one have stopped, and a live
+// HLS reader stops only between its waits for the next playlist (up to a tenth of a second).
+// A fresh core opens at once; the old one shuts down on a thread of its own.
+void MediaPlayer::RetireCore()
+{
+    emit CoreRetiring();
+    mpv_set_wakeup_callback(handle_, nullptr, nullptr);
+    mpv_handle* old = std::exchange(handle_, nullptr);
+    std::erase_if(retiring_, [](const std::future<void>& shutdown) {
+        return shutdown.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    retiring_.push_back(std::async(std::launch::async, [old] { mpv_terminate_destroy(old); }));
+    coreUsed_ = false;
+    flags_ = MpvPlaybackFlags{};
+    Attach(spare_.valid() ? spare_.get() : CreateMpvCore(outputs_));
+    if (!handle_)
+        return;
+    // What the viewer set stays as it was.
+    SetDouble("volume", volume_ * 100.0);
+    SetFlag("mute", muted_);
+    SetDouble("speed", rate_);
+    emit CoreReady();
+}
+
+void MediaPlayer::PrepareSpareCore()
+{
+    if (!spare_.valid())
+        spare_ = std::async(std::launch::async, [outputs = outputs_] { return CreateMpvCore(outputs); });
+}
+
 void MediaPlayer::SetSource(std::shared_ptr<MediaPlaybackItem> item)
 {
     ++generation_;
+    if (coreUsed_ && handle_)
+        RetireCore();
     source_ = std::move(item);
     openedUri_ = source_ ? source_->Source().Uri() : QUrl();
     wantedEntry_ = 0;
@@ -221,8 +259,6 @@ void MediaPlayer::SetSource(std::shared_ptr<MediaPlaybackItem> item)
         emit NaturalDurationChanged();
     }
     UpdateSeekableRanges({});
-    if (!source_ && handle_)
-        Command({"stop"});
     QPointer<MediaPlayer> self(this);
     UpdateState();
     if (!self)
@@ -266,6 +302,7 @@ void MediaPlayer::Load(quint64 generation, const LoadPlan& plan)
     // A new source plays at once, whatever the previous one was left at.
     SetFlag("pause", false);
     flags_.pause = false;
+    coreUsed_ = true;
 
     // Seeking inside the buffered part of a live stream needs force-seekable.
     QByteArray options = "force-seekable=yes";
@@ -403,6 +440,7 @@ void MediaPlayer::HandleEvent(const mpv_event& event)
         if (wantedEntry_ != 0 && startedEntry_ == wantedEntry_) {
             loaded_ = true;
             flags_.opening = false;
+            PrepareSpareCore();
             QPointer<MediaPlayer> self(this);
             ReadDuration();
             if (self)

@@ -67,12 +67,19 @@ void MpvVideoSurface::SetMediaPlayer(MediaPlayer* player)
             player_ = nullptr;
         },
         Qt::DirectConnection);
-    if (isValid()) {
-        makeCurrent();
-        CreateRenderContext();
-        doneCurrent();
-        update();
-    }
+    connect(player, &MediaPlayer::CoreRetiring, this, &MpvVideoSurface::FreeRenderContextNow, Qt::DirectConnection);
+    connect(player, &MediaPlayer::CoreReady, this, &MpvVideoSurface::RecreateRenderContext, Qt::DirectConnection);
+    RecreateRenderContext();
+}
+
+void MpvVideoSurface::RecreateRenderContext()
+{
+    if (!isValid())
+        return;
+    makeCurrent();
+    CreateRenderContext();
+    doneCurrent();
+    update();
 }
 
 void MpvVideoSurface::initializeGL()

@@ -11,8 +11,9 @@ class MediaPlayer;
 
 // The OpenGL surface inside a MediaPlayerElement: libmpv's render API draws the player's video
 // into it. The render context lives with the widget's GL context: it is freed when that
-// context goes (a move to another window) and made again when the widget is initialised anew,
-// and always freed before the player's libmpv handle, with the GL context current.
+// context goes (a move to another window) and made again when the widget is initialised anew
+// or the player moves to a fresh libmpv core, and always freed before the player's libmpv
+// handle goes, with the GL context current.
 class MpvVideoSurface : public QOpenGLWidget {
 public:
     explicit MpvVideoSurface(QWidget* parent = nullptr);
@@ -32,6 +33,8 @@ protected:
 
 private:
     void CreateRenderContext();
+    // With the widget's GL context made current, once it has one.
+    void RecreateRenderContext();
     void FreeRenderContextNow();
 
     QPointer<MediaPlayer> player_;

@@ -85,6 +85,12 @@ TEST_F(MediaPlayerElementShows, TheVideoIsDrawnIntoTheElement)
         return frame.isNull() ? 0.0 : double(lit) / double(frame.width() * frame.height());
     };
     EXPECT_TRUE(WaitFor([&] { return litShare() > 0.5; }, 5000)) << "lit share " << litShare();
+
+    // The next source is drawn as well.
+    player.SetSource(ItemFor(Service().VariantUrl(Rung(1))));
+    ASSERT_TRUE(WaitFor([&] { return log.opened == 2 && player.Position().count() > 0.5; }));
+    EXPECT_TRUE(element->IsRendering());
+    EXPECT_TRUE(WaitFor([&] { return litShare() > 0.5; }, 5000)) << "lit share " << litShare();
 }
 
 TEST_F(MediaPlayerElementShows, FullWindowCoversTheWindowAndComesBackToItsPlace)
