@@ -223,7 +223,8 @@ void MediaPlayer::RetireCore()
     retiring_.push_back(std::async(std::launch::async, [old] { mpv_terminate_destroy(old); }));
     coreUsed_ = false;
     flags_ = MpvPlaybackFlags{};
-    Attach(spare_.valid() ? spare_.get() : CreateMpvCore(outputs_));
+    mpv_handle* fresh = spare_.valid() ? spare_.get() : nullptr;
+    Attach(fresh ? fresh : CreateMpvCore(outputs_));
     if (!handle_)
         return;
     // What the viewer set stays as it was.

@@ -56,8 +56,8 @@ mpv_handle* CreateMpvCore(const MediaPlayerOutputs& outputs)
         // Playlists from the network may not name local files.
         {"load-unsafe-playlists", "no"},
         {"demuxer-lavf-o", "protocol_whitelist=[http,https,tls,tcp,crypto]"},
-        // The next source opens only once the previous one's network reading has stopped;
-        // libmpv would first give it a tenth of a second to close its connections politely.
+        // A file that is stopped or replaced stops its network reading at once; libmpv would
+        // first give it a tenth of a second to close its connections politely.
         {"demuxer-termination-timeout", "0"},
         {"vo", video.constData()},
         {"hwdec", hwdec.constData()},
