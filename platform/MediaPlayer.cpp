@@ -441,7 +441,6 @@ void MediaPlayer::HandleEvent(const mpv_event& event)
         if (wantedEntry_ != 0 && startedEntry_ == wantedEntry_) {
             loaded_ = true;
             flags_.opening = false;
-            PrepareSpareCore();
             QPointer<MediaPlayer> self(this);
             ReadDuration();
             if (self)
@@ -454,6 +453,9 @@ void MediaPlayer::HandleEvent(const mpv_event& event)
         HandleEndFile(event);
         break;
     case MPV_EVENT_PLAYBACK_RESTART:
+        // Made once the first frame is out, so making it does not hold that frame up.
+        if (loaded_)
+            PrepareSpareCore();
         if (seekPending_) {
             seekPending_ = false;
             ReadPosition();
