@@ -453,9 +453,6 @@ void MediaPlayer::HandleEvent(const mpv_event& event)
         HandleEndFile(event);
         break;
     case MPV_EVENT_PLAYBACK_RESTART:
-        // Made once the first frame is out, so making it does not hold that frame up.
-        if (loaded_)
-            PrepareSpareCore();
         if (seekPending_) {
             seekPending_ = false;
             ReadPosition();
@@ -591,6 +588,9 @@ void MediaPlayer::UpdateState()
     if (state == state_)
         return;
     state_ = state;
+    // Made once playback runs, so making it does not hold the first frame up.
+    if (state == MediaPlaybackState::Playing)
+        PrepareSpareCore();
     emit PlaybackStateChanged();
 }
 
