@@ -11,9 +11,10 @@
 #include <mpv/client.h>
 
 #include <algorithm>
-#include <clocale>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace Platform {
@@ -64,16 +65,6 @@ constexpr ObservedProperty ObservedProperties[] = {
     {ObservedMute, "mute", MPV_FORMAT_FLAG},
     {ObservedCacheState, "demuxer-cache-state", MPV_FORMAT_NODE},
 };
-
-// mpv_create() refuses to run unless numbers are read and written in the C locale; the
-// application's locale set-up changes LC_NUMERIC, so it is put back here. Qt formats numbers
-// with its own locale, so nothing else depends on it.
-void EnsureNumericLocale()
-{
-    const char* current = std::setlocale(LC_NUMERIC, nullptr);
-    if (!current || std::strcmp(current, "C") != 0)
-        std::setlocale(LC_NUMERIC, "C");
-}
 
 MediaPlayerOutputs& DefaultOutputsSlot()
 {
@@ -133,6 +124,20 @@ QList<MediaTimeRange> SeekableRangesOf(const mpv_event_property& property)
     return ranges;
 }
 
+// The observed flags that go straight into the playback state.
+struct StateFlag {
+    Observed id;
+    bool MpvPlaybackFlags::*flag;
+};
+
+constexpr StateFlag StateFlags[] = {
+    {ObservedPause, &MpvPlaybackFlags::pause},
+    {ObservedPausedForCache, &MpvPlaybackFlags::pausedForCache},
+    {ObservedSeeking, &MpvPlaybackFlags::seeking},
+    {ObservedCoreIdle, &MpvPlaybackFlags::coreIdle},
+    {ObservedIdleActive, &MpvPlaybackFlags::idleActive},
+};
+
 QString FailureText(const QUrl& uri, const QString& reason)
 {
     return QStringLiteral("Cannot play %1: %2").arg(RedactedAddress(uri), reason);
@@ -143,13 +148,24 @@ bool Differs(double a, double b)
     return std::abs(a - b) > 1e-9;
 }
 
+// Takes a reported value that differs from the one kept; true when it did.
+template <typename Number>
+bool Adopt(Number& kept, std::optional<double> reported)
+{
+    if (!reported || !Differs(*reported, kept))
+        return false;
+    kept = *reported;
+    return true;
+}
+
 } // namespace
 
 MediaPlayer::MediaPlayer(QObject* parent) : MediaPlayer(DefaultOutputs(), parent) {}
 
-MediaPlayer::MediaPlayer(MediaPlayerOutputs outputs, QObject* parent) : PlaybackSession(parent)
+MediaPlayer::MediaPlayer(MediaPlayerOutputs outputs, QObject* parent)
+    : PlaybackSession(parent), outputs_(std::move(outputs))
 {
-    Start(outputs);
+    Attach(CreateMpvCore(outputs_));
 }
 
 MediaPlayer::~MediaPlayer()
@@ -160,6 +176,9 @@ MediaPlayer::~MediaPlayer()
         mpv_terminate_destroy(handle_);
         handle_ = nullptr;
     }
+    if (spare_.valid())
+        if (mpv_handle* spare = spare_.get())
+            mpv_terminate_destroy(spare);
 }
 
 void MediaPlayer::SetDefaultOutputs(MediaPlayerOutputs outputs)
@@ -172,57 +191,11 @@ MediaPlayerOutputs MediaPlayer::DefaultOutputs()
     return DefaultOutputsSlot();
 }
 
-void MediaPlayer::Start(const MediaPlayerOutputs& outputs)
+void MediaPlayer::Attach(mpv_handle* core)
 {
-    EnsureNumericLocale();
-    handle_ = mpv_create();
+    handle_ = core;
     if (!handle_)
         return;
-    const QByteArray video = outputs.Video.toUtf8();
-    const QByteArray audio = outputs.Audio.toUtf8();
-    const QByteArray hwdec = outputs.HardwareDecoding.toUtf8();
-    const std::vector<std::pair<const char*, const char*>> options{
-        // Nothing of the user's mpv set-up is read (configuration, saved positions), and nothing
-        // mpv would run on its own: no scripts, so no downloader helper is ever started for a
-        // web address.
-        {"config", "no"},
-        {"resume-playback", "no"},
-        {"load-scripts", "no"},
-        {"ytdl", "no"},
-        {"osc", "no"},
-        // Keys and the pointer belong to the program's own controls.
-        {"input-default-bindings", "no"},
-        {"input-vo-keyboard", "no"},
-        // Nothing is printed: libmpv's messages name the addresses it opens, queries included.
-        {"terminal", "no"},
-        {"msg-level", "all=no"},
-        // Idle without a source; at the end of the media hold the last frame, paused.
-        {"idle", "yes"},
-        {"keep-open", "yes"},
-        // The program keeps the screen on itself, through DisplayRequest.
-        {"stop-screensaver", "no"},
-        // Playlists from the network may not name local files.
-        {"load-unsafe-playlists", "no"},
-        {"demuxer-lavf-o", "protocol_whitelist=[http,https,tls,tcp,crypto]"},
-        {"vo", video.constData()},
-        {"hwdec", hwdec.constData()},
-    };
-    // An option this libmpv was built without names a feature it does not have, so there is
-    // nothing to turn off; any other refusal leaves the player unavailable.
-    const auto set = [this](const char* name, const char* value) {
-        const int result = mpv_set_option_string(handle_, name, value);
-        return result >= 0 || result == MPV_ERROR_OPTION_NOT_FOUND;
-    };
-    bool ok = true;
-    for (const auto& [name, value] : options)
-        ok = ok && set(name, value);
-    if (ok && !audio.isEmpty())
-        ok = set("ao", audio.constData());
-    if (!ok || mpv_initialize(handle_) < 0) {
-        mpv_terminate_destroy(handle_);
-        handle_ = nullptr;
-        return;
-    }
     for (const ObservedProperty& property : ObservedProperties)
         mpv_observe_property(handle_, property.id, property.name, property.format);
     // Called on libmpv's threads: it only posts one drain to this object's thread.
@@ -236,9 +209,42 @@ void MediaPlayer::Start(const MediaPlayerOutputs& outputs)
         this);
 }
 
+// libmpv opens the next file only once the demuxers of the last one have stopped, and a live
+// HLS reader stops only between its waits for the next playlist (up to a tenth of a second).
+// A fresh core opens at once; the old one shuts down on a thread of its own.
+void MediaPlayer::RetireCore()
+{
+    emit CoreRetiring();
+    mpv_set_wakeup_callback(handle_, nullptr, nullptr);
+    mpv_handle* old = std::exchange(handle_, nullptr);
+    std::erase_if(retiring_, [](const std::future<void>& shutdown) {
+        return shutdown.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    retiring_.push_back(std::async(std::launch::async, [old] { mpv_terminate_destroy(old); }));
+    coreUsed_ = false;
+    flags_ = MpvPlaybackFlags{};
+    mpv_handle* fresh = spare_.valid() ? spare_.get() : nullptr;
+    Attach(fresh ? fresh : CreateMpvCore(outputs_));
+    if (!handle_)
+        return;
+    // What the viewer set stays as it was.
+    SetDouble("volume", volume_ * 100.0);
+    SetFlag("mute", muted_);
+    SetDouble("speed", rate_);
+    emit CoreReady();
+}
+
+void MediaPlayer::PrepareSpareCore()
+{
+    if (!spare_.valid())
+        spare_ = std::async(std::launch::async, [outputs = outputs_] { return CreateMpvCore(outputs); });
+}
+
 void MediaPlayer::SetSource(std::shared_ptr<MediaPlaybackItem> item)
 {
     ++generation_;
+    if (coreUsed_ && handle_)
+        RetireCore();
     source_ = std::move(item);
     openedUri_ = source_ ? source_->Source().Uri() : QUrl();
     wantedEntry_ = 0;
@@ -254,8 +260,6 @@ void MediaPlayer::SetSource(std::shared_ptr<MediaPlaybackItem> item)
         emit NaturalDurationChanged();
     }
     UpdateSeekableRanges({});
-    if (!source_ && handle_)
-        Command({"stop"});
     QPointer<MediaPlayer> self(this);
     UpdateState();
     if (!self)
@@ -299,6 +303,7 @@ void MediaPlayer::Load(quint64 generation, const LoadPlan& plan)
     // A new source plays at once, whatever the previous one was left at.
     SetFlag("pause", false);
     flags_.pause = false;
+    coreUsed_ = true;
 
     // Seeking inside the buffered part of a live stream needs force-seekable.
     QByteArray options = "force-seekable=yes";
@@ -523,45 +528,25 @@ void MediaPlayer::HandleEndFile(const mpv_event& event)
 void MediaPlayer::HandleProperty(const mpv_event& event)
 {
     const auto& property = *static_cast<const mpv_event_property*>(event.data);
-    QPointer<MediaPlayer> self(this);
+    for (const StateFlag& entry : StateFlags) {
+        if (entry.id == event.reply_userdata) {
+            flags_.*entry.flag = FlagValue(property);
+            UpdateState();
+            return;
+        }
+    }
     switch (event.reply_userdata) {
     // Until the new source is loaded, position, length and ranges still describe the old one.
     case ObservedTimePos:
-        if (const auto seconds = DoubleValue(property);
-            loaded_ && seconds && !seekPending_ && Differs(*seconds, position_)) {
-            position_ = *seconds;
+        if (const auto seconds = DoubleValue(property); loaded_ && !seekPending_ && Adopt(position_, seconds))
             emit PositionChanged();
-        }
         break;
-    case ObservedDuration: {
-        const double seconds = DoubleValue(property).value_or(0.0);
-        if (loaded_ && Differs(seconds, duration_)) {
-            duration_ = seconds;
+    case ObservedDuration:
+        if (loaded_ && Adopt(duration_, DoubleValue(property).value_or(0.0)))
             emit NaturalDurationChanged();
-        }
         break;
-    }
-    case ObservedPause:
-        flags_.pause = FlagValue(property);
-        UpdateState();
-        break;
-    case ObservedPausedForCache:
-        flags_.pausedForCache = FlagValue(property);
-        UpdateState();
-        break;
-    case ObservedSeeking:
-        flags_.seeking = FlagValue(property);
-        UpdateState();
-        break;
-    case ObservedCoreIdle:
-        flags_.coreIdle = FlagValue(property);
-        UpdateState();
-        break;
-    case ObservedIdleActive:
-        flags_.idleActive = FlagValue(property);
-        UpdateState();
-        break;
-    case ObservedEofReached:
+    case ObservedEofReached: {
+        QPointer<MediaPlayer> self(this);
         eofReached_ = FlagValue(property);
         flags_.eofReached = loaded_ && eofReached_;
         UpdateState();
@@ -572,17 +557,14 @@ void MediaPlayer::HandleProperty(const mpv_event& event)
             emit MediaEnded();
         }
         break;
+    }
     case ObservedSpeed:
-        if (const auto rate = DoubleValue(property); rate && Differs(*rate, rate_)) {
-            rate_ = *rate;
+        if (Adopt(rate_, DoubleValue(property)))
             emit PlaybackRateChanged();
-        }
         break;
     case ObservedVolume:
-        if (const auto percent = DoubleValue(property); percent && Differs(*percent / 100.0, volume_)) {
-            volume_ = *percent / 100.0;
+        if (const auto percent = DoubleValue(property); percent && Adopt(volume_, *percent / 100.0))
             emit VolumeChanged();
-        }
         break;
     case ObservedMute:
         if (property.format == MPV_FORMAT_FLAG && FlagValue(property) != muted_) {
@@ -606,6 +588,9 @@ void MediaPlayer::UpdateState()
     if (state == state_)
         return;
     state_ = state;
+    // Made once playback runs, so making it does not hold the first frame up.
+    if (state == MediaPlaybackState::Playing)
+        PrepareSpareCore();
     emit PlaybackStateChanged();
 }
 

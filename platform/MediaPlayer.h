@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MediaPlaybackItem.h"
+#include "MpvCore.h"
 #include "MpvPlaybackFlags.h"
 #include "PlaybackSession.h"
 
@@ -11,21 +12,15 @@
 #include <qcoro/qcorotask.h>
 
 #include <atomic>
+#include <future>
 #include <memory>
 #include <optional>
+#include <vector>
 
 struct mpv_handle;
 struct mpv_event;
 
 namespace Platform {
-
-// Where libmpv sends picture and sound. The program's defaults draw through a
-// MediaPlayerElement; tests and benchmarks use {"null", "null", "no"}.
-struct MediaPlayerOutputs {
-    QString Video = QStringLiteral("libmpv");     // mpv "vo": "libmpv" renders into MediaPlayerElement
-    QString Audio;                                // mpv "ao": empty is libmpv's own choice
-    QString HardwareDecoding = QStringLiteral("auto-safe"); // mpv "hwdec"
-};
 
 // A media player on libmpv, and its playback session.
 //
@@ -88,6 +83,12 @@ signals:
     // Raised at the start of the destructor, while libmpv is still up: a render context made
     // on the player must be freed now.
     void Terminating();
+    // A source that follows one libmpv has opened goes to a fresh libmpv core, so it need not
+    // wait for the old one to shut its network reading down. CoreRetiring comes first, while
+    // the old core is still up (a render context made on it must be freed now); CoreReady
+    // once the fresh one is (make the render context anew).
+    void CoreRetiring();
+    void CoreReady();
 
 private:
     friend class MpvVideoSurface;
@@ -97,7 +98,10 @@ private:
         std::optional<int> liveStartIndex;
     };
 
-    void Start(const MediaPlayerOutputs& outputs);
+    // Takes `core` (null when libmpv did not start) as the player's libmpv core.
+    void Attach(mpv_handle* core);
+    void RetireCore();
+    void PrepareSpareCore();
     QCoro::Task<> Open(quint64 generation, std::shared_ptr<MediaPlaybackItem> item);
     void Load(quint64 generation, const LoadPlan& plan);
     void FailLater(quint64 generation, const QString& message);
@@ -117,8 +121,14 @@ private:
     // libmpv has a new render context: video left off for want of one comes back.
     void VideoOutputReady();
 
+    MediaPlayerOutputs outputs_;
     mpv_handle* handle_ = nullptr;
     std::atomic<bool> drainPosted_{false};
+    bool coreUsed_ = false; // a file was handed to this core
+    // The core the next source after this one goes to, made on a thread of its own while the
+    // current one plays; and old cores shutting down on theirs. The destructor waits for both.
+    std::future<mpv_handle*> spare_;
+    std::vector<std::future<void>> retiring_;
 
     std::shared_ptr<MediaPlaybackItem> source_;
     QUrl openedUri_; // what was handed to libmpv, for failure texts

@@ -2,6 +2,7 @@
 
 #include "MediaPlayer.h"
 
+#include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -32,6 +33,11 @@ MpvVideoSurface::~MpvVideoSurface()
 bool MpvVideoSurface::IsSupported()
 {
     static const bool supported = [] {
+        // These platforms may make a GL context (the offscreen one does when a display is
+        // around) but cannot show an OpenGL widget.
+        const QString platform = QGuiApplication::platformName();
+        if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+            return false;
         QOpenGLContext context;
         QOffscreenSurface surface;
         surface.create();
@@ -61,12 +67,19 @@ void MpvVideoSurface::SetMediaPlayer(MediaPlayer* player)
             player_ = nullptr;
         },
         Qt::DirectConnection);
-    if (isValid()) {
-        makeCurrent();
-        CreateRenderContext();
-        doneCurrent();
-        update();
-    }
+    connect(player, &MediaPlayer::CoreRetiring, this, &MpvVideoSurface::FreeRenderContextNow, Qt::DirectConnection);
+    connect(player, &MediaPlayer::CoreReady, this, &MpvVideoSurface::RecreateRenderContext, Qt::DirectConnection);
+    RecreateRenderContext();
+}
+
+void MpvVideoSurface::RecreateRenderContext()
+{
+    if (!isValid())
+        return;
+    makeCurrent();
+    CreateRenderContext();
+    doneCurrent();
+    update();
 }
 
 void MpvVideoSurface::initializeGL()

@@ -11,8 +11,9 @@ class MediaPlayer;
 
 // The OpenGL surface inside a MediaPlayerElement: libmpv's render API draws the player's video
 // into it. The render context lives with the widget's GL context: it is freed when that
-// context goes (a move to another window) and made again when the widget is initialised anew,
-// and always freed before the player's libmpv handle, with the GL context current.
+// context goes (a move to another window) and made again when the widget is initialised anew
+// or the player moves to a fresh libmpv core, and always freed before the player's libmpv
+// handle goes, with the GL context current.
 class MpvVideoSurface : public QOpenGLWidget {
 public:
     explicit MpvVideoSurface(QWidget* parent = nullptr);
@@ -22,7 +23,8 @@ public:
     bool IsRendering() const { return render_ != nullptr; }
 
     // Whether this desktop can give the surface a GL context at all. The offscreen platform
-    // of the tests cannot, and a QOpenGLWidget shown there brings the program down.
+    // of the tests cannot show one, even where it can make a context, and a QOpenGLWidget
+    // shown there brings the program down.
     static bool IsSupported();
 
 protected:
@@ -31,6 +33,8 @@ protected:
 
 private:
     void CreateRenderContext();
+    // With the widget's GL context made current, once it has one.
+    void RecreateRenderContext();
     void FreeRenderContextNow();
 
     QPointer<MediaPlayer> player_;

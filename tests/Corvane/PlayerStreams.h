@@ -1,10 +1,9 @@
 #pragma once
 
 #include "Config/AppConfig.h"
-#include "FakeHlsService.h"
-#include "FakeLivePlaylist.h"
 #include "GplData/Models/StreamNode.h"
 #include "GplData/Models/VideoNode.h"
+#include "HlsStreamSuite.h"
 #include "MediaPlayer.h"
 #include "Settings.h"
 #include "WaitUntil.h"
@@ -17,48 +16,28 @@
 
 #include <memory>
 
-// The stand-in playlist service with its ffmpeg-made stream, made once for a suite (its tests
-// skip when ffmpeg is missing). Live channels are served as a sliding live window over that
-// stream; the recorded videos are the four-second recording. Players use libmpv's null outputs.
-class PlayerStreams : public ::testing::Test {
+// The player control's suite: the stand-in stream, with every channel's master playlist naming
+// the live broadcast's variants; the recorded videos are the four-second recording. Players
+// use libmpv's null outputs.
+class PlayerStreams : public HlsStreamSuite {
 public:
     static void SetUpTestSuite()
     {
-        service_ = new CorvaneFakes::FakeHlsService;
-        failure_ = new QString(service_->PrepareMedia());
-        live_ = new CorvaneFakes::FakeLivePlaylist(*service_);
-        // A channel's master playlist names the live window's variants.
-        service_->Usher().RoutePrefix("GET", QStringLiteral("/api/channel/hls/"), [](const CorvaneFakes::RecordedRequest&) {
-            QString master = service_->LiveMasterPlaylist();
-            for (const auto& rung : CorvaneFakes::FakeHlsService::Rungs())
-                master.replace(service_->VariantUrl(rung).toString(), live_->VariantUrl(rung).toString());
-            return CorvaneFakes::FakeResponse::Text(master.toUtf8(), 200, "application/vnd.apple.mpegurl");
-        });
-    }
-
-    static void TearDownTestSuite()
-    {
-        delete live_;
-        delete service_;
-        delete failure_;
-        live_ = nullptr;
-        service_ = nullptr;
-        failure_ = nullptr;
+        HlsStreamSuite::SetUpTestSuite();
+        Live().ServeChannelMasters();
     }
 
 protected:
     void SetUp() override
     {
-        if (!failure_->isEmpty())
-            GTEST_SKIP() << failure_->toStdString();
+        HlsStreamSuite::SetUp();
+        if (IsSkipped())
+            return;
         Platform::MediaPlayer::SetDefaultOutputs({ QStringLiteral("null"), QStringLiteral("null"), QStringLiteral("no") });
-        Corvane::Shared::AppConfig::Override(service_->ConfigPatch());
-        live_->Restart();
+        Corvane::Shared::AppConfig::Override(Service().ConfigPatch());
     }
 
     void TearDown() override { Corvane::Shared::AppConfig::ClearOverride(); }
-
-    static CorvaneFakes::FakeHlsService& Service() { return *service_; }
 
     static void SetQuality(int quality)
     {
@@ -106,9 +85,4 @@ protected:
             }
         return false;
     }
-
-private:
-    static inline CorvaneFakes::FakeHlsService* service_ = nullptr;
-    static inline QString* failure_ = nullptr;
-    static inline CorvaneFakes::FakeLivePlaylist* live_ = nullptr;
 };

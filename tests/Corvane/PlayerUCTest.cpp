@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QUrlQuery>
 
 namespace {
 
@@ -77,6 +78,29 @@ TEST_F(PlayerUCTest, LivePlaysTheVariantOfTheQualitySetting)
     const double start = player.MediaPlayer()->Position().count();
     EXPECT_TRUE(WaitUntil([&] { return player.MediaPlayer()->Position().count() > start + 0.5; }, PlayMs))
         << "the position moves";
+}
+
+TEST_F(PlayerUCTest, TheAutomaticEntryPlaysTheMasterPlaylistTheLoadRead)
+{
+    // Every answer for this channel is stamped with its number, in its session line and in its
+    // variant addresses: the session attributes and what plays must come from one answer.
+    auto answers = std::make_shared<int>(0);
+    Service().Usher().Route("GET", QStringLiteral("/api/channel/hls/stamped.m3u8"), [answers](const auto&) {
+        const QString stamp = QString::number(++*answers);
+        QString master = Live().ChannelMasterPlaylist();
+        master.replace(QStringLiteral("video-edge-7f3a21.loc01"), QStringLiteral("edge-") + stamp);
+        master.replace(QStringLiteral(".m3u8\n"), QStringLiteral(".m3u8?answer=") + stamp + u'\n');
+        return CorvaneFakes::FakeResponse::Text(master.toUtf8(), 200, "application/vnd.apple.mpegurl");
+    });
+    SetQuality(-1);
+    PlayerUC player;
+    CorvaneTest::Run(player.Load(LiveStream(QStringLiteral("stamped")), QStringLiteral("stamped")));
+    ASSERT_TRUE(player.ManifestInfo().has_value());
+    const auto& adaptive = player.MediaPlayer()->Source()->Source().AdaptiveSource();
+    ASSERT_TRUE(adaptive);
+    const QString stamp = QUrlQuery(adaptive->PlaybackUri()).queryItemValue(QStringLiteral("answer"));
+    EXPECT_EQ(player.ManifestInfo()->Node, QStringLiteral("edge-") + stamp);
+    EXPECT_TRUE(WaitUntil([&] { return IsPlaying(player); }, PlayMs));
 }
 
 TEST_F(PlayerUCTest, SystemControlsShowWhatPlaysAndNoAddress)

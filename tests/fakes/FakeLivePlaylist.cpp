@@ -52,6 +52,21 @@ QUrl FakeLivePlaylist::MasterUrl() const
     return url;
 }
 
+QString FakeLivePlaylist::ChannelMasterPlaylist() const
+{
+    QString master = service_.LiveMasterPlaylist();
+    for (const FakeHlsService::Rung& rung : FakeHlsService::Rungs())
+        master.replace(service_.VariantUrl(rung).toString(), VariantUrl(rung).toString());
+    return master;
+}
+
+void FakeLivePlaylist::ServeChannelMasters()
+{
+    service_.Usher().RoutePrefix("GET", QStringLiteral("/api/channel/hls/"), [this](const RecordedRequest&) {
+        return FakeResponse::Text(ChannelMasterPlaylist().toUtf8(), 200, kPlaylistType);
+    });
+}
+
 void FakeLivePlaylist::Restart()
 {
     clock_.invalidate();

@@ -26,6 +26,12 @@ public:
     QUrl VariantUrl(const FakeHlsService::Rung& rung) const;
     QUrl MasterUrl() const;
 
+    // The service's live master playlist of a channel, naming this broadcast's variants.
+    QString ChannelMasterPlaylist() const;
+    // The usher answers every channel's master playlist (/api/channel/hls/...) with
+    // ChannelMasterPlaylist(), whatever the token.
+    void ServeChannelMasters();
+
     // The broadcast starts again at the next variant request.
     void Restart();
 

@@ -1,7 +1,10 @@
 #include "MediaPlayerElement.h"
 #include "MediaStreams.h"
+#include "MpvVideoSurface.h"
 
+#include <QImage>
 #include <QLabel>
+#include <QOpenGLWidget>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -49,6 +52,45 @@ TEST_F(MediaPlayerElementShows, APlayerPlaysWhetherOrNotTheElementCanDraw)
     delete element;
     const double at = next->Position().count();
     ASSERT_TRUE(WaitFor([&] { return next->Position().count() > at + 0.3; })) << "plays on without the element";
+}
+
+// Needs a desktop with OpenGL (a virtual X server with Mesa's software renderer will do); the
+// stand-in stream is a test pattern of bright colour bars.
+TEST_F(MediaPlayerElementShows, TheVideoIsDrawnIntoTheElement)
+{
+    if (!MpvVideoSurface::IsSupported())
+        GTEST_SKIP() << "no OpenGL widget can be shown on this platform (it needs a display, e.g. Xvfb with QT_QPA_PLATFORM=xcb)";
+    QWidget window;
+    auto* element = new MediaPlayerElement(&window);
+    MediaPlayer player(MediaPlayerOutputs{QStringLiteral("libmpv"), QStringLiteral("null"), QStringLiteral("no")});
+    element->SetMediaPlayer(&player);
+    window.resize(320, 180);
+    element->setGeometry(window.rect());
+    window.show();
+    PlayerLog log(player);
+    player.SetSource(ItemFor(RecordedUrl()));
+    ASSERT_TRUE(WaitFor([&] { return log.opened == 1 && player.Position().count() > 0.5; }))
+        << log.failures.join(u'\n').toStdString();
+    ASSERT_TRUE(element->IsRendering());
+    auto* surface = element->findChild<QOpenGLWidget*>();
+    ASSERT_NE(surface, nullptr);
+
+    // Lit pixels: a test pattern lights most of the picture, a black frame none of it.
+    const auto litShare = [surface] {
+        const QImage frame = surface->grabFramebuffer();
+        qsizetype lit = 0;
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x)
+                lit += qGray(frame.pixel(x, y)) > 40 ? 1 : 0;
+        return frame.isNull() ? 0.0 : double(lit) / double(frame.width() * frame.height());
+    };
+    EXPECT_TRUE(WaitFor([&] { return litShare() > 0.5; }, 5000)) << "lit share " << litShare();
+
+    // The next source is drawn as well.
+    player.SetSource(ItemFor(Service().VariantUrl(Rung(1))));
+    ASSERT_TRUE(WaitFor([&] { return log.opened == 2 && player.Position().count() > 0.5; }));
+    EXPECT_TRUE(element->IsRendering());
+    EXPECT_TRUE(WaitFor([&] { return litShare() > 0.5; }, 5000)) << "lit share " << litShare();
 }
 
 TEST_F(MediaPlayerElementShows, FullWindowCoversTheWindowAndComesBackToItsPlace)

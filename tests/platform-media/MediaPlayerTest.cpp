@@ -98,6 +98,16 @@ TEST_F(MediaPlayerPlays, PauseVolumeMuteAndRateReachLibmpv)
     player.Play();
     ASSERT_TRUE(WaitFor([&] { return player.PlaybackState() == MediaPlaybackState::Playing; }));
     ASSERT_TRUE(WaitFor([&] { return player.Position().count() > 1.5; }));
+
+    // The next source plays with them too.
+    player.SetSource(ItemFor(Service().VariantUrl(Rung(1))));
+    ASSERT_TRUE(WaitFor([&] { return log.opened == 2 && player.PlaybackState() == MediaPlaybackState::Playing; }));
+    player.SetPosition(MediaPlayer::Seconds(0.5));
+    ASSERT_TRUE(WaitFor([&] { return log.seeksLandedAt.size() == 2; }));
+    EXPECT_DOUBLE_EQ(player.Volume(), 0.35);
+    EXPECT_EQ(volumeChanges, 1);
+    EXPECT_TRUE(player.IsMuted());
+    EXPECT_DOUBLE_EQ(player.PlaybackRate(), 1.5);
 }
 
 TEST_F(MediaPlayerPlays, ALiveMasterPlaysTheChosenVariantUntilTheBroadcastEnds)

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "FakeHlsService.h"
-#include "FakeLivePlaylist.h"
+#include "HlsStreamSuite.h"
 #include "MediaPlayer.h"
 #include "WaitUntil.h"
 
@@ -13,59 +12,22 @@
 
 #include <functional>
 
-// The stand-in playlist service with its ffmpeg-made stream, made once for all tests of a
-// suite (the tests skip when ffmpeg is missing), and a live broadcast over it.
-class MediaStreams : public ::testing::Test {
-public:
-    static void SetUpTestSuite()
-    {
-        service_ = new CorvaneFakes::FakeHlsService;
-        failure_ = new QString(service_->PrepareMedia());
-        live_ = new CorvaneFakes::FakeLivePlaylist(*service_);
-    }
-
-    static void TearDownTestSuite()
-    {
-        delete live_;
-        delete service_;
-        delete failure_;
-        live_ = nullptr;
-        service_ = nullptr;
-        failure_ = nullptr;
-    }
-
+// The media tests' suite: the stand-in stream, and what the player asked its media server.
+class MediaStreams : public HlsStreamSuite {
 protected:
-    void SetUp() override
-    {
-        if (!failure_->isEmpty())
-            GTEST_SKIP() << failure_->toStdString();
-        live_->Restart();
-        service_->Media().ClearRequests();
-    }
-
-    static CorvaneFakes::FakeHlsService& Service() { return *service_; }
-    static CorvaneFakes::FakeLivePlaylist& Live() { return *live_; }
-
-    static const CorvaneFakes::FakeHlsService::Rung& Rung(int index) { return CorvaneFakes::FakeHlsService::Rungs().at(index); }
-
     // The recorded playlist of the biggest picture: four one-second segments.
-    static QUrl RecordedUrl() { return service_->VariantUrl(Rung(0)); }
+    static QUrl RecordedUrl() { return Service().VariantUrl(Rung(0)); }
 
     // The paths the media server was asked for, in order.
     static QStringList RequestedPaths()
     {
         QStringList paths;
-        for (const auto& request : service_->Media().Requests())
+        for (const auto& request : Service().Media().Requests())
             paths << request.path;
         return paths;
     }
 
     static Platform::MediaPlayerOutputs NullOutputs() { return {QStringLiteral("null"), QStringLiteral("null"), QStringLiteral("no")}; }
-
-private:
-    static inline CorvaneFakes::FakeHlsService* service_ = nullptr;
-    static inline QString* failure_ = nullptr;
-    static inline CorvaneFakes::FakeLivePlaylist* live_ = nullptr;
 };
 
 // What a player raised, in order.

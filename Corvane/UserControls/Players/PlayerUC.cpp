@@ -143,6 +143,7 @@ quint64 PlayerUC::StartLoad(const QString& channel)
     _stream.reset();
     _video.reset();
     _lastResumeSecond = -1;
+    _fetchedMaster.reset();
     _mediaPlayer->SetSource(nullptr);
     UpdateInfo(channel);
     return generation;
@@ -166,6 +167,7 @@ QCoro::Task<> PlayerUC::Load(std::shared_ptr<StreamNode> stream, QString channel
     const QString playlist = co_await CorvaneApi::HttpHelper::GetStringAsync(url);
     if (!self || generation != _generation)
         co_return;
+    _fetchedMaster = FetchedPlaylist{generation, url, playlist};
     _manifestInfo = CorvaneApi::GplData::Models::ManifestInfo::ParseInfo(playlist);
     QList<StreamSource> list = CorvaneApi::HttpHelper::GetStreamSrcFromM3u8(playlist);
     StreamSource automatic;
@@ -238,13 +240,12 @@ QCoro::Task<> PlayerUC::PlaySource(quint64 generation, StreamSource chosen)
 {
     QPointer<PlayerUC> self(this);
     const QUrl address(chosen.URL);
-    const auto created = co_await Platform::AdaptiveMediaSource::CreateFromUri(address);
+    const auto adaptive = co_await CreateAdaptiveSource(generation, address);
     if (!self || generation != _generation)
         co_return;
 
     std::optional<Platform::MediaSource> source;
-    if (created.Status == Platform::AdaptiveMediaSourceCreationStatus::Success) {
-        const auto& adaptive = created.MediaSource;
+    if (adaptive) {
         adaptive->SetDesiredLiveOffset(Platform::AdaptiveMediaSource::Seconds(0));
         if (const auto plan = QualityChoice::PlanBitrates(adaptive->AvailableBitrates())) {
             adaptive->SetDesiredMaxBitrate(plan->Max);
@@ -276,6 +277,16 @@ QCoro::Task<> PlayerUC::PlaySource(quint64 generation, StreamSource chosen)
     display.Type = Platform::MediaPlaybackType::Music;
     item->ApplyDisplayProperties(display);
     _mediaPlayer->SetSource(item);
+}
+
+QCoro::Task<std::shared_ptr<Platform::AdaptiveMediaSource>> PlayerUC::CreateAdaptiveSource(quint64 generation, QUrl url)
+{
+    if (_fetchedMaster && _fetchedMaster->generation == generation && QUrl(_fetchedMaster->url) == url)
+        co_return Platform::AdaptiveMediaSource::FromPlaylist(url, _fetchedMaster->text);
+    const auto created = co_await Platform::AdaptiveMediaSource::CreateFromUri(url);
+    if (created.Status != Platform::AdaptiveMediaSourceCreationStatus::Success)
+        co_return std::shared_ptr<Platform::AdaptiveMediaSource>();
+    co_return created.MediaSource;
 }
 
 // ---- While playing -------------------------------------------------------------------------

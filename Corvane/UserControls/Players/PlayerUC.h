@@ -19,6 +19,7 @@ class QLabel;
 class QToolButton;
 
 namespace Platform {
+class AdaptiveMediaSource;
 class DispatcherTimer;
 class DisplayRequest;
 class MediaPlayer;
@@ -100,6 +101,9 @@ private:
     QWidget* BuildMiniOverlay();
     quint64 StartLoad(const QString& channel);
     QCoro::Task<> PlaySource(quint64 generation, CorvaneApi::StreamSource chosen);
+    // The adaptive source of `url` for the load or pick `generation`, from the playlist that
+    // load already fetched when it is the one; null when none can be made.
+    QCoro::Task<std::shared_ptr<Platform::AdaptiveMediaSource>> CreateAdaptiveSource(quint64 generation, QUrl url);
     void ApplyDisplayRequest();
     void LogWatchTimer_Tick();
     void PlaybackSession_PositionChanged();
@@ -112,6 +116,14 @@ private:
     std::optional<CorvaneApi::napis::Models::ChannelToken> _ctoken;
     std::shared_ptr<VideoNode> _video;
     std::optional<CorvaneApi::GplData::Models::ManifestInfo> _manifestInfo;
+    // The master playlist a live load fetched: the automatic entry's adaptive source of that
+    // same load reads it instead of asking the service for it a second time.
+    struct FetchedPlaylist {
+        quint64 generation = 0;
+        QString url;
+        QString text;
+    };
+    std::optional<FetchedPlaylist> _fetchedMaster;
     // Bumped by every load and quality pick: an older one that comes back later stops.
     quint64 _generation = 0;
     bool _displayHeld = false;
