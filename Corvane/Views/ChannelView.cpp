@@ -6,6 +6,7 @@
 #include "Data/MyCollection.h"
 #include "Frame.h"
 #include "GqlChannels.h"
+#include "Helpers/WebLinks.h"
 #include "Helpers/RefreshHelper.h"
 #include "Helpers/RefreshRun.h"
 #include "Helpers/RemoteImages.h"
@@ -547,8 +548,7 @@ QUrl ChannelView::ChannelLink() const
 {
     if (!_channel)
         return {};
-    const QString root = Shared::AppConfig::Url("service.webRoot").toString(QUrl::StripTrailingSlash);
-    return QUrl(root + QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(_channel->Login)));
+    return ServiceWebLink({ _channel->Login });
 }
 
 void ChannelView::ShareBtn_Click()

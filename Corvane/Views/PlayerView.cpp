@@ -8,6 +8,7 @@
 #include "Encryptions/RandomStrings.h"
 #include "Frame.h"
 #include "GqlChannels.h"
+#include "Helpers/WebLinks.h"
 #include "Helpers/RefreshHelper.h"
 #include "Launcher.h"
 #include "MainPage.h"
@@ -619,11 +620,10 @@ void PlayerView::UpdateBindings()
 
 QString PlayerView::ShareLink() const
 {
-    const QString web = Shared::AppConfig::Text("service.webRoot");
     if (_stream && _channel)
-        return web + QLatin1Char('/') + _channel->Login;
+        return ServiceWebLink({ _channel->Login }).toString();
     if (_video)
-        return web + QStringLiteral("/videos/") + _video->Id;
+        return ServiceWebLink({ QStringLiteral("videos"), _video->Id }).toString();
     return {};
 }
 

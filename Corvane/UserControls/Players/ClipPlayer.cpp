@@ -3,6 +3,7 @@
 #include "ApiHelpers.h"
 #include "Config/AppConfig.h"
 #include "GqlClips.h"
+#include "Helpers/WebLinks.h"
 #include "Helpers/Converters/DateConverter.h"
 #include "Helpers/Converters/NumberConverter.h"
 #include "MediaPlayer.h"
@@ -42,11 +43,6 @@ QPushButton* Button(QWidget* parent, const QString& name, const QString& text)
     auto* button = new QPushButton(text, parent);
     button->setObjectName(name);
     return button;
-}
-
-QString PathSegment(const QString& text)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(text));
 }
 
 } // namespace
@@ -182,13 +178,7 @@ void ClipPlayer::ShowStatus(const QString& text)
 
 QUrl ClipPlayer::WebLink(const CorvaneApi::Data::Clip& clip)
 {
-    QString root = Shared::AppConfig::Url("service.webRoot").toString();
-    // A root given with its slash ("https://host/") still joins with one slash.
-    while (root.endsWith(u'/'))
-        root.chop(1);
-    // Each name stays one segment of the path whatever characters it holds.
-    return QUrl(root + u'/' + PathSegment(clip.BroadcasterName) + QStringLiteral("/clip/") + PathSegment(clip.SlugId),
-        QUrl::StrictMode);
+    return ServiceWebLink({ clip.BroadcasterName, QStringLiteral("clip"), clip.SlugId });
 }
 
 void ClipPlayer::UpdateBindings()
