@@ -224,13 +224,19 @@ void MediaPlayer::RetireCore()
     coreUsed_ = false;
     flags_ = MpvPlaybackFlags{};
     mpv_handle* fresh = spare_.valid() ? spare_.get() : nullptr;
-    Attach(fresh ? fresh : CreateMpvCore(outputs_));
-    if (!handle_)
+    if (!fresh)
+        fresh = CreateMpvCore(outputs_);
+    if (!fresh)
         return;
-    // What the viewer set stays as it was.
-    SetDouble("volume", volume_ * 100.0);
-    SetFlag("mute", muted_);
-    SetDouble("speed", rate_);
+    // What the viewer set stays as it was. It is set before the properties are observed, so
+    // the new core's own defaults are never reported as a change.
+    double volume = volume_ * 100.0;
+    int mute = muted_ ? 1 : 0;
+    double speed = rate_;
+    mpv_set_property(fresh, "volume", MPV_FORMAT_DOUBLE, &volume);
+    mpv_set_property(fresh, "mute", MPV_FORMAT_FLAG, &mute);
+    mpv_set_property(fresh, "speed", MPV_FORMAT_DOUBLE, &speed);
+    Attach(fresh);
     emit CoreReady();
 }
 
