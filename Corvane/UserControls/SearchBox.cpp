@@ -1,11 +1,12 @@
 #include "SearchBox.h"
 
+#include "UserControls/SuggestionPopup.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTextDocument>
@@ -69,20 +70,14 @@ SearchBox::SearchBox(QWidget* parent) : QWidget(parent)
     layout->addWidget(_textBox);
     setFocusProxy(_textBox);
 
-    // A window of its own that never takes the focus, so typing goes on in the box.
-    _suggestions = new QListWidget(this);
-    _suggestions->setObjectName(QStringLiteral("SuggestionList"));
-    _suggestions->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
-    _suggestions->setAttribute(Qt::WA_ShowWithoutActivating);
-    _suggestions->setFocusPolicy(Qt::NoFocus);
+    _suggestions = new SuggestionPopup(VisibleRows, this);
     _suggestions->setItemDelegate(new RichTextDelegate(_suggestions));
-    _suggestions->hide();
 
     connect(_textBox, &QLineEdit::textChanged, this, &SearchBox::SearchBox_TextChanged);
     connect(_textBox, &QLineEdit::returnPressed, this, [this] {
         SB_QuerySubmitted(_textBox->text(), IsSuggestionListOpen() ? ItemAt(_suggestions->currentRow()) : QVariant());
     });
-    connect(_suggestions, &QListWidget::itemClicked, this, &SearchBox::Suggestion_Clicked);
+    connect(_suggestions, &SuggestionPopup::EntryClicked, this, &SearchBox::Suggestion_Clicked);
 }
 
 QString SearchBox::PlackeholderText() const
@@ -137,9 +132,7 @@ void SearchBox::SetIsSuggestionListOpen(bool open)
         _suggestions->hide();
         return;
     }
-    PlaceSuggestionList();
-    _suggestions->show();
-    _suggestions->raise();
+    _suggestions->Open(_textBox, SuggestionPopup::Side::Below);
 }
 
 void SearchBox::Focus()
@@ -194,9 +187,10 @@ void SearchBox::SearchBox_SuggestionChosen(const QVariant& item)
     }
 }
 
-void SearchBox::Suggestion_Clicked(QListWidgetItem* entry)
+void SearchBox::Suggestion_Clicked(int row)
 {
-    const QVariant item = ItemAt(_suggestions->row(entry));
+    const QListWidgetItem* entry = _suggestions->item(row);
+    const QVariant item = ItemAt(row);
     SearchBox_SuggestionChosen(item);
     // The chosen entry's text goes into the box first: that change must not undo the submission.
     _textBox->setText(QTextDocumentFragment::fromHtml(entry->data(RichTextRole).toString()).toPlainText());
@@ -227,21 +221,7 @@ void SearchBox::MoveHighlight(int step)
     if (_items.isEmpty())
         return;
     SetIsSuggestionListOpen(true);
-    const int count = static_cast<int>(_items.size());
-    int row = _suggestions->currentRow() + step;
-    row = row < 0 ? count - 1 : row % count;
-    _suggestions->setCurrentRow(row);
-    SearchBox_SuggestionChosen(ItemAt(row));
-}
-
-void SearchBox::PlaceSuggestionList()
-{
-    const int rows = std::min(VisibleRows, static_cast<int>(_items.size()));
-    int height = 2 * _suggestions->frameWidth();
-    for (int row = 0; row < rows; ++row)
-        height += _suggestions->sizeHintForRow(row);
-    _suggestions->setGeometry(
-        QRect(_textBox->mapToGlobal(QPoint(0, _textBox->height())), QSize(_textBox->width(), height)));
+    SearchBox_SuggestionChosen(ItemAt(_suggestions->MoveHighlight(step)));
 }
 
 QVariant SearchBox::ItemAt(int row) const

@@ -4,12 +4,12 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "UserControls/SuggestionPopup.h"
+
 #include <chrono>
 #include <functional>
 
 class QLineEdit;
-class QListWidget;
-class QListWidgetItem;
 
 namespace Corvane {
 
@@ -71,14 +71,13 @@ private:
     void DebounceElapsed(quint64 task);
     void SB_QuerySubmitted(const QString& queryText, const QVariant& chosen);
     void SearchBox_SuggestionChosen(const QVariant& item);
-    void Suggestion_Clicked(QListWidgetItem* item);
+    void Suggestion_Clicked(int row);
     bool TextBox_KeyPress(int key);
     void MoveHighlight(int step);
-    void PlaceSuggestionList();
     QVariant ItemAt(int row) const;
 
     QLineEdit* _textBox = nullptr;
-    QListWidget* _suggestions = nullptr;
+    SuggestionPopup* _suggestions = nullptr;
     QVariantList _items;
     ItemSelector _selector;
 

@@ -1,12 +1,11 @@
 #include "UserControls/Chat/ChatSuggestBox.h"
 
+#include "UserControls/SuggestionPopup.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
-
-#include <algorithm>
 
 namespace Corvane {
 
@@ -24,13 +23,7 @@ ChatSuggestBox::ChatSuggestBox(QWidget* parent) : QWidget(parent)
     layout->addWidget(_textBox);
     setFocusProxy(_textBox);
 
-    // A window of its own that never takes the focus, so typing goes on in the box.
-    _list = new QListWidget(this);
-    _list->setObjectName(QStringLiteral("SuggestionList"));
-    _list->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
-    _list->setAttribute(Qt::WA_ShowWithoutActivating);
-    _list->setFocusPolicy(Qt::NoFocus);
-    _list->hide();
+    _list = new SuggestionPopup(VisibleRows, this);
 
     connect(_textBox, &QLineEdit::textChanged, this, &ChatSuggestBox::TextChanged);
     connect(_textBox, &QLineEdit::returnPressed, this, [this] {
@@ -39,7 +32,7 @@ ChatSuggestBox::ChatSuggestBox(QWidget* parent) : QWidget(parent)
         SetIsSuggestionListOpen(false);
         emit QuerySubmitted(_textBox->text(), chosen);
     });
-    connect(_list, &QListWidget::itemClicked, this, &ChatSuggestBox::Suggestion_Clicked);
+    connect(_list, &SuggestionPopup::EntryClicked, this, &ChatSuggestBox::Suggestion_Clicked);
 }
 
 QString ChatSuggestBox::Text() const
@@ -82,9 +75,8 @@ void ChatSuggestBox::SetIsSuggestionListOpen(bool open)
         _list->hide();
         return;
     }
-    PlaceList();
-    _list->show();
-    _list->raise();
+    // The list opens above the box: the send box sits at the bottom of the panel.
+    _list->Open(_textBox, SuggestionPopup::Side::Above);
 }
 
 void ChatSuggestBox::FocusText()
@@ -99,33 +91,17 @@ void ChatSuggestBox::MoveHighlight(int step)
     if (_suggestions.isEmpty())
         return;
     SetIsSuggestionListOpen(true);
-    const int count = static_cast<int>(_suggestions.size());
-    int row = _list->currentRow() + step;
-    row = row < 0 ? count - 1 : row % count;
-    _list->setCurrentRow(row);
-    emit SuggestionChosen(_suggestions.at(row));
+    emit SuggestionChosen(_suggestions.at(_list->MoveHighlight(step)));
 }
 
-void ChatSuggestBox::Suggestion_Clicked(QListWidgetItem* item)
+void ChatSuggestBox::Suggestion_Clicked(int row)
 {
-    const int row = _list->row(item);
     if (row < 0 || row >= _suggestions.size())
         return;
     const QString chosen = _suggestions.at(row);
     emit SuggestionChosen(chosen);
     SetIsSuggestionListOpen(false);
     emit QuerySubmitted(_textBox->text(), chosen);
-}
-
-void ChatSuggestBox::PlaceList()
-{
-    const int rows = std::min(VisibleRows, static_cast<int>(_suggestions.size()));
-    int height = 2 * _list->frameWidth();
-    for (int row = 0; row < rows; ++row)
-        height += _list->sizeHintForRow(row);
-    // The list opens above the box: the send box sits at the bottom of the panel.
-    const QPoint topLeft = _textBox->mapToGlobal(QPoint(0, -height));
-    _list->setGeometry(QRect(topLeft, QSize(_textBox->width(), height)));
 }
 
 bool ChatSuggestBox::eventFilter(QObject* watched, QEvent* event)

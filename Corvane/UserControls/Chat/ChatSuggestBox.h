@@ -4,9 +4,9 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "UserControls/SuggestionPopup.h"
+
 class QLineEdit;
-class QListWidget;
-class QListWidgetItem;
 
 namespace Corvane {
 
@@ -50,11 +50,10 @@ protected:
 
 private:
     void MoveHighlight(int step);
-    void Suggestion_Clicked(QListWidgetItem* item);
-    void PlaceList();
+    void Suggestion_Clicked(int row);
 
     QLineEdit* _textBox = nullptr;
-    QListWidget* _list = nullptr;
+    SuggestionPopup* _list = nullptr;
     QStringList _suggestions;
 };
 
