@@ -66,8 +66,9 @@ TEST_F(SearchBoxTest, ABurstOfKeystrokesRaisesOneChangeForTheLastText)
 TEST_F(SearchBoxTest, TheChangeComesADebounceAfterTheLastKeystroke)
 {
     for (const QString letter : { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") }) {
-        Type(letter);
+        // The clock starts before the keystroke, so it never runs behind the box's own timer.
         clock.start();
+        Type(letter);
         Pause(60);
     }
     ASSERT_TRUE(WaitUntil([&] { return !changes.isEmpty(); }, 2000));
