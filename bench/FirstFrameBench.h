@@ -3,24 +3,31 @@
 // What the first-frame benchmarks share: the stand-in stream with its live broadcast, the
 // clock of one iteration, and libmpv opening the live variant directly (the figure the player
 // paths are held against). Players run with null outputs; "first frame" is playback running.
+// Each path opens the stream once untimed before it is measured, so what the process pays
+// only once (the first connection, the media libraries' set-up) is counted against neither,
+// and each stream plays on for a moment before the next is asked (WatchAMoment).
 
 #include "FakeHlsService.h"
 #include "FakeLivePlaylist.h"
 #include "MpvCore.h"
 #include "WaitUntil.h"
 
+#include <QEventLoop>
 #include <QMetaObject>
 #include <QObject>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 #include <mpv/client.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace FirstFrameBench {
 
@@ -31,6 +38,8 @@ inline const Platform::MediaPlayerOutputs NullOutputs{QStringLiteral("null"), QS
 struct Stream {
     CorvaneFakes::FakeHlsService service;
     std::unique_ptr<CorvaneFakes::FakeLivePlaylist> live;
+    // The variant the bare handle opens: the one the measured player opens.
+    QUrl bareVariant;
 
     QUrl TopVariant() const { return live->VariantUrl(CorvaneFakes::FakeHlsService::Rungs().first()); }
 };
@@ -38,7 +47,17 @@ struct Stream {
 // Made by Run, after the application object, and gone before it.
 inline std::unique_ptr<Stream> stream;
 
-// The time from asking for a stream to its first frame, per iteration, and their mean.
+// A viewer watches a moment before switching: the stream plays on, untimed, so the next open
+// meets the previous stream in its steady state rather than in the burst of its own start.
+inline void WatchAMoment()
+{
+    constexpr int WatchMs = 300;
+    QEventLoop loop;
+    QTimer::singleShot(WatchMs, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The time from asking for a stream to its first frame, per iteration, and their mean and median.
 class FirstFrameTimer {
 public:
     static constexpr int TimeoutMs = 20000;
@@ -55,29 +74,42 @@ public:
         if (!playing_)
             playing_ = Clock::now();
     }
-    // Waits for the first frame and books the iteration's time; false, with the benchmark
-    // skipped for `failure`, when none came in time.
-    bool Wait(benchmark::State& state, const char* failure)
+    // Waits for the first frame, books the iteration's time when `timed` (the warm-up open
+    // books nothing) and lets the stream play a moment; false, with the benchmark skipped for
+    // `failure`, when no frame came in time.
+    bool Wait(benchmark::State& state, const char* failure, bool timed = true)
     {
         if (!CorvaneFakes::WaitUntil([this] { return playing_.has_value(); }, TimeoutMs)) {
             state.SkipWithError(failure);
             return false;
         }
-        const double seconds = std::chrono::duration<double>(*playing_ - asked_).count();
-        state.SetIterationTime(seconds);
-        totalMs_ += seconds * 1000;
+        if (timed) {
+            const double seconds = std::chrono::duration<double>(*playing_ - asked_).count();
+            state.SetIterationTime(seconds);
+            samplesMs_.push_back(seconds * 1000);
+        }
+        WatchAMoment();
         return true;
     }
     void Report(benchmark::State& state) const
     {
-        if (state.iterations() > 0)
-            state.counters["first_frame_ms"] = benchmark::Counter(totalMs_ / static_cast<double>(state.iterations()));
+        if (samplesMs_.empty())
+            return;
+        std::vector<double> sorted = samplesMs_;
+        std::sort(sorted.begin(), sorted.end());
+        const std::size_t middle = sorted.size() / 2;
+        const double median = sorted.size() % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+        double total = 0;
+        for (const double sample : sorted)
+            total += sample;
+        state.counters["first_frame_ms"] = benchmark::Counter(total / static_cast<double>(sorted.size()));
+        state.counters["first_frame_median_ms"] = benchmark::Counter(median);
     }
 
 private:
     Clock::time_point asked_;
     std::optional<Clock::time_point> playing_;
-    double totalMs_ = 0;
+    std::vector<double> samplesMs_;
 };
 
 // A libmpv handle with the player's options, its events drained on this thread the way the
@@ -146,20 +178,28 @@ private:
     bool restarted_ = false;
 };
 
-// A fresh handle per iteration opens the live variant; its making is not timed.
+// A fresh handle per open plays the live variant from its start; its making is not timed.
+// False, with the benchmark skipped, when it did not play.
+inline bool BareMpvOpen(benchmark::State& state, FirstFrameTimer& timer, bool timed)
+{
+    stream->live->Restart();
+    BareMpv mpv([&timer] { timer.Playing(); });
+    if (!mpv.IsUp()) {
+        state.SkipWithError("libmpv did not start");
+        return false;
+    }
+    timer.Ask();
+    mpv.Load(stream->bareVariant);
+    return timer.Wait(state, "libmpv did not start playing", timed);
+}
+
 inline void BareMpvFirstFrame(benchmark::State& state)
 {
     FirstFrameTimer timer;
+    if (!BareMpvOpen(state, timer, false))
+        return;
     for (auto _ : state) {
-        stream->live->Restart();
-        BareMpv mpv([&timer] { timer.Playing(); });
-        if (!mpv.IsUp()) {
-            state.SkipWithError("libmpv did not start");
-            return;
-        }
-        timer.Ask();
-        mpv.Load(stream->TopVariant());
-        if (!timer.Wait(state, "libmpv did not start playing"))
+        if (!BareMpvOpen(state, timer, true))
             return;
     }
     timer.Report(state);
@@ -178,6 +218,7 @@ inline int Run(int argc, char** argv, const std::function<void(Stream&)>& config
         return 1;
     }
     stream->live = std::make_unique<CorvaneFakes::FakeLivePlaylist>(stream->service);
+    stream->bareVariant = stream->TopVariant();
     if (configure)
         configure(*stream);
     benchmark::RunSpecifiedBenchmarks();

@@ -3,12 +3,15 @@
 // token, the master playlist, the variant choice and the adaptive source all count, and so
 // does stopping the channel the control played before. Beside it, a bare libmpv handle
 // opening the same live variant directly, so the figure shows what the service round trips
-// and the player's own bookkeeping cost. Each iteration starts the live broadcast afresh.
-// Prints first_frame_ms per path (lower is better).
+// and the player's own bookkeeping cost. Both open the variant the player's automatic entry
+// chooses. Each iteration starts the live broadcast afresh. Prints first_frame_ms (mean) and
+// first_frame_median_ms per path (lower is better).
 
+#include "AdaptiveMediaSource.h"
 #include "Config/AppConfig.h"
 #include "FirstFrameBench.h"
 #include "GplData/Models/StreamNode.h"
+#include "MediaPlaybackItem.h"
 #include "MediaPlayer.h"
 #include "UserControls/Players/PlayerUC.h"
 
@@ -18,6 +21,19 @@
 namespace {
 
 using namespace FirstFrameBench;
+
+// The automatic entry starts at the middle of the variants' bitrates.
+QUrl AutomaticVariant()
+{
+    return stream->live->VariantUrl(CorvaneFakes::FakeHlsService::Rungs()[1]);
+}
+
+QUrl OpenedVariant(const Platform::MediaPlayer& media)
+{
+    if (!media.Source() || !media.Source()->Source().AdaptiveSource())
+        return {};
+    return media.Source()->Source().AdaptiveSource()->PlaybackUri();
+}
 
 void PlayerUCFirstFrame(benchmark::State& state)
 {
@@ -32,18 +48,27 @@ void PlayerUCFirstFrame(benchmark::State& state)
     channel->Id = QStringLiteral("bench-stream");
     channel->Broadcaster = std::make_shared<CorvaneApi::GplData::Models::Broadcaster>();
     channel->Broadcaster->Login = QStringLiteral("benchchannel");
-    for (auto _ : state) {
+    const auto open = [&](bool timed) {
         stream->live->Restart();
         timer.Ask();
         player.Load(channel, QStringLiteral("benchchannel"));
-        if (!timer.Wait(state, "the player control did not start playing"))
+        return timer.Wait(state, "the player control did not start playing", timed);
+    };
+    if (!open(false))
+        return;
+    if (OpenedVariant(*media) != stream->bareVariant) {
+        state.SkipWithError("the player opened another variant than the bare handle does");
+        return;
+    }
+    for (auto _ : state) {
+        if (!open(true))
             return;
     }
     timer.Report(state);
 }
 
-BENCHMARK(PlayerUCFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BareMpvFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(PlayerUCFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BareMpvFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 
@@ -61,5 +86,6 @@ int main(int argc, char** argv)
     return FirstFrameBench::Run(argc, argv, [](Stream& made) {
         made.live->ServeChannelMasters();
         Corvane::Shared::AppConfig::Override(made.service.ConfigPatch());
+        made.bareVariant = AutomaticVariant();
     });
 }

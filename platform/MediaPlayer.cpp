@@ -282,6 +282,7 @@ QCoro::Task<> MediaPlayer::Open(quint64 generation, std::shared_ptr<MediaPlaybac
     LoadPlan plan{source.Uri(), std::nullopt};
     if (const std::shared_ptr<AdaptiveMediaSource>& adaptive = source.AdaptiveSource()) {
         plan.uri = adaptive->PlaybackUri();
+        plan.hls = true;
         std::optional<double> targetDuration = adaptive->KnownTargetDuration();
         if (adaptive->NeedsTargetDuration() && !targetDuration) {
             const PlaylistDownload variant = co_await PlaylistDownload::Get(plan.uri);
@@ -313,6 +314,8 @@ void MediaPlayer::Load(quint64 generation, const LoadPlan& plan)
 
     // Seeking inside the buffered part of a live stream needs force-seekable.
     QByteArray options = "force-seekable=yes";
+    if (plan.hls)
+        options += ",demuxer-lavf-format=hls";
     if (plan.liveStartIndex)
         options += ",demuxer-lavf-o-add=live_start_index=" + QByteArray::number(*plan.liveStartIndex);
     const QByteArray url = plan.uri.toString(QUrl::FullyEncoded).toUtf8();

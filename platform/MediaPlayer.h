@@ -96,6 +96,7 @@ private:
     struct LoadPlan {
         QUrl uri;
         std::optional<int> liveStartIndex;
+        bool hls = false; // known to be an HLS playlist, so libmpv need not probe it
     };
 
     // Takes `core` (null when libmpv did not start) as the player's libmpv core.

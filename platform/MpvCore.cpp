@@ -59,6 +59,10 @@ mpv_handle* CreateMpvCore(const MediaPlayerOutputs& outputs)
         // A file that is stopped or replaced stops its network reading at once; libmpv would
         // first give it a tenth of a second to close its connections politely.
         {"demuxer-termination-timeout", "0"},
+        // Each decoding thread holds one more frame back before the first comes out, and
+        // starting many of them while the previous channel still decodes delays the first
+        // frame; four decode the service's highest qualities in real time in software.
+        {"vd-lavc-threads", "4"},
         {"vo", video.constData()},
         {"hwdec", hwdec.constData()},
     };
