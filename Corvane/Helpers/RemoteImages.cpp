@@ -1,11 +1,6 @@
 #include "RemoteImages.h"
 
 #include <QNetworkReply>
-#include <QPointer>
-
-#include <qcoro/qcoronetworkreply.h>
-
-#include <memory>
 
 namespace Corvane {
 
@@ -27,17 +22,17 @@ QPixmap RemoteImages::Get(const QUrl& address)
     return {};
 }
 
-QCoro::Task<> RemoteImages::Fetch(QUrl address)
+void RemoteImages::Fetch(const QUrl& address)
 {
-    QPointer<RemoteImages> self(this);
-    std::unique_ptr<QNetworkReply> reply(co_await _network.get(QNetworkRequest(address)));
-    if (!self || reply->error() != QNetworkReply::NoError)
-        co_return;
-    QPixmap picture;
-    if (!picture.loadFromData(reply->readAll()))
-        co_return;
-    _pictures.insert(address, picture);
-    emit Loaded(address);
+    QNetworkReply* reply = _network.get(QNetworkRequest(address));
+    connect(reply, &QNetworkReply::finished, this, [this, reply, address] {
+        reply->deleteLater();
+        QPixmap picture;
+        if (reply->error() != QNetworkReply::NoError || !picture.loadFromData(reply->readAll()))
+            return;
+        _pictures.insert(address, picture);
+        emit Loaded(address);
+    });
 }
 
 } // namespace Corvane

@@ -7,8 +7,6 @@
 #include <QSet>
 #include <QUrl>
 
-#include <qcoro/qcorotask.h>
-
 namespace Corvane {
 
 // Pictures of web addresses for the panels' rows, fetched once and kept while the owner lives.
@@ -25,7 +23,9 @@ signals:
     void Loaded(const QUrl& address);
 
 private:
-    QCoro::Task<> Fetch(QUrl address);
+    // The reply belongs to the network manager, so a fetch still on its way when the owner
+    // goes is dropped with it and nothing waits for it.
+    void Fetch(const QUrl& address);
 
     QNetworkAccessManager _network;
     QHash<QUrl, QPixmap> _pictures;
