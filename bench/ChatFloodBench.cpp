@@ -21,13 +21,12 @@
 #include "FakeChatServer.h"
 #include "FakeHttpServer.h"
 #include "LiveChat/LiveChatIRC.h"
+#include "PngImages.h"
 #include "UserControls/Chat/ChatListView.h"
 #include "UserControls/Chat/LiveChat.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QElapsedTimer>
-#include <QImage>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -49,17 +48,6 @@ int g_rate = 2000;
 constexpr int kPumpMs = 10;
 constexpr int kHeartbeatMs = 5;
 
-QByteArray Png(const QColor& color, QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 // The stand-in chat and image services, on their own thread.
 class Services : public QObject {
 public:
@@ -67,8 +55,8 @@ public:
     {
         chat = std::make_unique<CorvaneFakes::FakeChatServer>();
         images = std::make_unique<CorvaneFakes::FakeHttpServer>();
-        const QByteArray badge = Png(QColor(0, 0, 255), QSize(18, 18));
-        const QByteArray emote = Png(QColor(255, 0, 0), QSize(28, 28));
+        const QByteArray badge = CorvaneFakes::SolidPng(18, 18, QColor(0, 0, 255));
+        const QByteArray emote = CorvaneFakes::SolidPng(28, 28, QColor(255, 0, 0));
         images->RoutePrefix("GET", "/badges/", [badge](const CorvaneFakes::RecordedRequest&) {
             return CorvaneFakes::FakeResponse::Text(badge, 200, "image/png");
         });

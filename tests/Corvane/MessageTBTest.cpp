@@ -4,12 +4,12 @@
 #include "FakeHttpServer.h"
 #include "Helpers/ColorHelpers.h"
 #include "MainPage.h"
+#include "PngImages.h"
 #include "Settings.h"
 #include "WaitUntil.h"
 #include "WidgetInput.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QBuffer>
 #include <QDesktopServices>
 #include <QImage>
 #include <QTextBlock>
@@ -34,17 +34,6 @@ const QColor EmoteRed(255, 0, 0);
 const QColor WideGreen(0, 160, 0);
 const QColor FirstFrame(255, 0, 255);
 const QColor SecondFrame(255, 255, 0);
-
-QByteArray Png(QSize size, const QColor& color)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 // A looping GIF of two frames, each of one colour, 50 ms apart. The picture data is written
 // without compression: a clear code before every pixel keeps every code three bits wide.
@@ -134,9 +123,9 @@ protected:
     {
         server.RoutePrefix("GET", "/", [](const RecordedRequest& request) {
             static const QHash<QString, QByteArray> images{
-                {QStringLiteral("/badges/mod.png"), Png(QSize(18, 18), BadgeBlue)},
-                {QStringLiteral("/emoticons/v1/25/1.0"), Png(QSize(28, 28), EmoteRed)},
-                {QStringLiteral("/emoticons/v1/wide/1.0"), Png(QSize(56, 28), WideGreen)},
+                {QStringLiteral("/badges/mod.png"), CorvaneFakes::SolidPng(18, 18, BadgeBlue)},
+                {QStringLiteral("/emoticons/v1/25/1.0"), CorvaneFakes::SolidPng(28, 28, EmoteRed)},
+                {QStringLiteral("/emoticons/v1/wide/1.0"), CorvaneFakes::SolidPng(56, 28, WideGreen)},
                 {QStringLiteral("/emoticons/v1/anim/1.0"), TwoFrameGif(28, FirstFrame, SecondFrame)},
             };
             if (!images.contains(request.path))
