@@ -7,9 +7,9 @@
 #include "LiveChat/LiveChatIRC.h"
 #include "LiveChat/ReChatManager.h"
 #include "MainPage.h"
-#include "PlaybackSession.h"
 #include "Settings.h"
 #include "TestEnvironment.h"
+#include "TestPlaybackSession.h"
 #include "TokenKey.h"
 #include "UserControls/Chat/ChatListView.h"
 #include "UserControls/Chat/ChatSuggestBox.h"
@@ -106,27 +106,6 @@ void Pause(int ms)
 {
     WaitUntil([] { return false; }, ms);
 }
-
-// A playback session that the test moves by hand.
-class ReplaySession : public Platform::PlaybackSession {
-public:
-    Seconds Position() const override { return Seconds(position); }
-    void Close() override { }
-
-    void Play(double seconds)
-    {
-        position = seconds;
-        emit PositionChanged();
-    }
-
-    void SeekTo(double seconds)
-    {
-        position = seconds;
-        emit SeekCompleted();
-    }
-
-    double position = 0;
-};
 
 // The chat panel with every service it talks to on 127.0.0.1: the chat, the badge and emote
 // services, the chat properties and the video comments. Nobody is signed in at the start and
@@ -537,7 +516,7 @@ protected:
         }, 5000);
     }
 
-    ReplaySession session;
+    TestPlaybackSession session;
     std::shared_ptr<LiveChat::VideoNode> video;
 };
 

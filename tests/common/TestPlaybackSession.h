@@ -7,7 +7,6 @@
 // A playback session that a test moves by hand: Play reports a new position, SeekTo a
 // completed seek. Close is counted.
 class TestPlaybackSession : public Platform::PlaybackSession {
-    Q_OBJECT
 public:
     using Platform::PlaybackSession::PlaybackSession;
 
