@@ -172,6 +172,23 @@ TEST_F(StartupTest, AnUnreachableServiceKeepsTheTokenAndTheLaunchGoesOn)
     EXPECT_FALSE(Pellora::AdsHelper::AdSetting.Affiliate);
 }
 
+// The document's bound ends the fetch from inside its own timer: the launch goes on from there
+// and must not pull the timer or the network manager from under that signal.
+TEST_F(StartupTest, ADocumentLaterThanItsBoundFallsBackAndTheLaunchGoesOn)
+{
+    Corvane::CloudSettings::SetTimeout(std::chrono::milliseconds(150));
+    for (FakeResponse late : {FakeResponse::Json(R"({"nl":false})").Delayed(1500), FakeResponse::NoAnswer()}) {
+        server.Route("GET", DocumentPath, [late](const CorvaneFakes::RecordedRequest&) { return late; });
+        app = std::make_unique<App>();
+        launch(QStringLiteral("some_channel"));
+        EXPECT_TRUE(showsMainPageWith(QStringLiteral("some_channel")));
+        EXPECT_TRUE(app->Window()->isVisible());
+        ASSERT_NE(App::AppSettings, nullptr);
+        EXPECT_TRUE(App::AppSettings->NativeLogin) << "the fallback document";
+        server.CloseAllConnections();
+    }
+}
+
 TEST_F(StartupTest, OnlyAChannelLoginIsTakenAsTheLaunchArgument)
 {
     const struct {
