@@ -179,18 +179,17 @@ QCoro::Task<> App::Start(Platform::ActivatedEventArgs args, bool launched)
         co_await InitSettings();
         if (!self)
             co_return;
-        if (launched) {
-            co_await CorvaneApi::napis::Authentications::ValidateToken(
-                Shared::ApiHelpers::ClientID().value_or(QString()));
-            if (!self)
-                co_return;
-        }
         Platform::Frame* frame = EnsureRootFrame();
         if (launched)
             ShowLaunch(frame, args);
         else
             ShowActivation(frame, args);
         ActivateWindow();
+        // The stored token is checked while the window is already up: an identity host that
+        // does not answer must not keep the program from showing. The check keeps the token
+        // unless the service refuses it, and a refusal signs out through AuthChanged.
+        if (launched)
+            CorvaneApi::napis::Authentications::ValidateToken(Shared::ApiHelpers::ClientID().value_or(QString()));
         co_await Platform::Store::RegisterNotificationChannelAsync();
     } catch (...) {
         reportFailure(launched ? "launch" : "activation", std::current_exception());
