@@ -338,6 +338,20 @@ TEST_F(PlayerViewTest, ARecordedVideoPlaysAndSharesItsLink)
     EXPECT_EQ(Page().Video(), nullptr) << "a video request without an id stops after clearing";
 }
 
+TEST_F(PlayerViewTest, AHangingPublishSubscribeHandshakeHoldsUpNeitherVideoNorChat)
+{
+    bench.pubsub.Socket.Hang();
+    frame->Navigate<PlayerView>(QVariant::fromValue(PlayerViewParameter { "rivenstone", true, std::nullopt }));
+    ASSERT_TRUE(WaitUntil([&] { return MainPage::Player->MediaPlayer()->Source() != nullptr; }, 10000))
+        << "the video loads";
+    EXPECT_TRUE(WaitUntil([&] { return bench.chat.ConnectionOf(QStringLiteral("justinfan")) >= 0; }, 5000))
+        << "the chat loads";
+    EXPECT_TRUE(Listened().isEmpty());
+    bench.pubsub.Socket.Restore();
+    EXPECT_TRUE(WaitUntil([&] { return Listened() == RivenTopics; }, 10000))
+        << "the topics are listened to once the connection comes";
+}
+
 TEST_F(PlayerViewTest, TheChatPanelFollowsTheLoadsAndThePage)
 {
     Load(QStringLiteral("rivenstone"));
