@@ -268,7 +268,7 @@ QCoro::Task<> ChannelView::LoadChannel(QString login)
     _channelName = login;
     _lastLogin = login;
     ResetTabs();
-    StatusTB->hide();
+    ShowStatus(tr("Loading…"));
     RetryBtn->hide();
     _failedTab = -1;
     // The follow toggle must never act on a channel other than the one shown.
@@ -291,6 +291,10 @@ QCoro::Task<> ChannelView::LoadChannel(QString login)
     }
     if (!self || generation != _generation)
         co_return;
+    // A reply about another login (or none: a value of the wrong kind) is no answer for this
+    // channel, and would show an empty page.
+    if (channel && channel->Login.compare(login, Qt::CaseInsensitive) != 0)
+        channel.reset();
     if (!channel) {
         // Opening the same login again tries again.
         _channelName.clear();
@@ -298,6 +302,7 @@ QCoro::Task<> ChannelView::LoadChannel(QString login)
         co_return;
     }
     _channel = std::move(channel);
+    StatusTB->hide();
     ShowHeader();
 
     co_await LoadFollowState();
@@ -377,7 +382,7 @@ ItemsGV* ChannelView::GridOf(int tab) const
 void ChannelView::ShowHeader()
 {
     const auto& channel = _channel;
-    DisplayNameTB->setText(channel ? channel->DisplayName : QString());
+    DisplayNameTB->setText(!channel ? QString() : channel->DisplayName.isEmpty() ? channel->Login : channel->DisplayName);
     PartnerMark->setVisible(channel && channel->Roles && channel->Roles->IsPartner);
     LiveMark->setVisible(IsLive());
     OfflineMark->setVisible(channel && !IsLive());
