@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -49,7 +50,7 @@ public:
     qint32 Last(qint32 codePoint) const
     {
         const qint32 at = Offset(codePoint);
-        const bool pair = at >= 0 && at + 1 < text_.size() && text_[at].isHighSurrogate()
+        const bool pair = at >= 0 && qint64(at) + 1 < text_.size() && text_[at].isHighSurrogate()
                           && text_[at + 1].isLowSurrogate();
         return pair ? at + 1 : at;
     }
@@ -71,7 +72,9 @@ private:
             return codePoint;
         if (codePoint < static_cast<qint32>(offsets_.size()))
             return offsets_[codePoint];
-        return static_cast<qint32>(text_.size()) + (codePoint - static_cast<qint32>(offsets_.size()));
+        // Far beyond the text the shift could pass the largest position: it stops there.
+        const qint64 beyond = qint64(text_.size()) + (qint64(codePoint) - qint64(offsets_.size()));
+        return static_cast<qint32>(std::min<qint64>(beyond, std::numeric_limits<qint32>::max()));
     }
 
     QStringView text_;
@@ -180,6 +183,17 @@ QList<std::shared_ptr<Badge>> ReadBadgesTag(QStringView tag, const ParseSources&
     return badges;
 }
 
+// Who sent a line without a display name: the login of its prefix, except for a user notice,
+// whose prefix is the server's; it names its user in the login tag.
+std::optional<QString> SenderLogin(const IrcLine& line, QLatin1StringView command)
+{
+    if (command == QLatin1StringView("USERNOTICE"))
+        return line.Tag(QLatin1StringView("login"));
+    if (line.Prefix().isEmpty())
+        return std::nullopt;
+    return line.Login().toString();
+}
+
 QString NonNull(QString text)
 {
     return text.isNull() ? QStringLiteral("") : text;
@@ -217,12 +231,9 @@ ChatMessage ParseMessage(const IrcLine& line, const ParseSources& sources, QLati
         } else if (Is(key, "subscriber")) {
             message.IsSubscriber = Is(value, "1");
         } else if (Is(key, "tmi-sent-ts")) {
-            if (!value.isEmpty()) {
-                const std::optional<qint64> sent = ReadInteger(value);
-                if (!sent)
-                    Fail("The message time is not a whole number", value);
+            // A time that is not a whole number leaves the message without one.
+            if (const std::optional<qint64> sent = ReadInteger(value))
                 message.Time = LocalTimeOfDay(*sent);
-            }
         } else if (Is(key, "turbo")) {
             message.IsTurbo = Is(value, "1");
         } else if (Is(key, "user-id")) {
@@ -231,8 +242,10 @@ ChatMessage ParseMessage(const IrcLine& line, const ParseSources& sources, QLati
     });
     if (hasEmotesTag)
         message.Emoticons = emotesTag.isEmpty() ? QList<ChatEmoticon>() : ReadEmotesTag(emotesTag, message.Content);
-    if (message.DisplayName.isEmpty() && !line.Prefix().isEmpty())
-        message.DisplayName = line.Login().toString();
+    if (message.DisplayName.isEmpty()) {
+        if (std::optional<QString> sender = SenderLogin(line, command))
+            message.DisplayName = std::move(*sender);
+    }
 
     if (sources.Emotes && !message.Content.isNull())
         sources.Emotes->Scan(message.Content, message.Emoticons, LiveChat::EmoteScanOptions::LiveChat());
