@@ -73,11 +73,14 @@ auto originOf(const QUrl& url)
     return std::make_tuple(url.scheme(), url.host(), url.port(url.scheme() == QLatin1String("https") ? 443 : 80));
 }
 
+// The value is UTF-8: the C1 controls U+0080 to U+009F (U+0085 a line end to some readers)
+// are the bytes C2 80 to C2 9F.
 void checkHeaderValue(const QByteArray& name, const QByteArray& value)
 {
-    for (const char c : value) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f)
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(value[i]);
+        const bool c1 = byte == 0xC2 && i + 1 < value.size() && static_cast<unsigned char>(value[i + 1]) <= 0x9F;
+        if (byte < 0x20 || byte == 0x7f || c1)
             throw HeaderValueError(name.toStdString());
     }
 }

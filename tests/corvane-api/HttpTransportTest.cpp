@@ -242,7 +242,8 @@ TEST_F(HttpTransportTest, HeaderValueWithAControlCharacterIsRefusedBeforeSending
     const QList<QString> values{
         QStringLiteral("secret\r\nX-Injected: 1"), QStringLiteral("secret\nX-Injected: 1"), QStringLiteral("secret\r"),
         QStringLiteral("sec") + QChar(0) + QStringLiteral("ret"), QStringLiteral("sec\x7fret"),
-        QStringLiteral("sec\tret"), QStringLiteral("sec\x01ret"),
+        QStringLiteral("sec\tret"), QStringLiteral("sec\x01ret"), QStringLiteral("sec") + QChar(0x85) + QStringLiteral("ret"),
+        QStringLiteral("sec") + QChar(0x9f) + QStringLiteral("ret"),
     };
     for (const QString& value : values) {
         SCOPED_TRACE(value.toStdString());

@@ -431,6 +431,21 @@ TEST_F(PlaybackService, RefusedTokenRequestsFailInsteadOfGivingAnEmptyToken)
                  Json::JsonError);
 }
 
+TEST_F(PlaybackService, TokenRequestsRefuseIdsThatAreSteps)
+{
+    for (const char* id : {".", "..", "v.."}) {
+        SCOPED_TRACE(id);
+        EXPECT_THROW(CorvaneTest::Run(Channels::GetVideoToken(std::nullopt, QString::fromLatin1(id), kClientId)),
+                     std::invalid_argument);
+    }
+    for (const char* id : {".", "..", ""}) {
+        SCOPED_TRACE(id);
+        EXPECT_THROW(CorvaneTest::Run(Channels::GetChannelToken(std::nullopt, QString::fromLatin1(id), kClientId)),
+                     std::invalid_argument);
+    }
+    EXPECT_TRUE(service.Api().Requests().isEmpty());
+}
+
 TEST_F(PlaybackService, UnavailableVideoPlaylistGivesNoVariants)
 {
     const QUrl refused = service.Usher().BaseUrl().resolved(QUrl(QStringLiteral("/vod/1.m3u8?nauth=x&nauthsig=y")));
