@@ -148,7 +148,9 @@ TEST_P(PlaylistVariants, ParseAsListed)
 
     const QString text = PlaylistText(data);
     const bool live = data.at("overload") == "live";
-    const QList<StreamSource> sources = live ? M3u8Parser::ParseLiveVariants(text) : M3u8Parser::ParseVideoVariants(text);
+    const QUrl address = data.contains("address") ? QUrl(Text(data.at("address"))) : QUrl();
+    const QList<StreamSource> sources =
+        live ? M3u8Parser::ParseLiveVariants(text, address) : M3u8Parser::ParseVideoVariants(text, address);
 
     const Json::Value& expected = data.at("expected");
     ASSERT_EQ(static_cast<size_t>(sources.size()), expected.size());
