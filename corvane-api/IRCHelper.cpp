@@ -183,6 +183,18 @@ QList<std::shared_ptr<Badge>> ReadBadgesTag(QStringView tag, const ParseSources&
     return badges;
 }
 
+void StripActionMarkers(ChatMessage& message)
+{
+    static const QLatin1StringView opening("\x01" "ACTION ");
+    QString& text = message.Content;
+    if (!text.startsWith(opening))
+        return;
+    text.remove(0, opening.size());
+    if (text.endsWith(QChar(0x01)))
+        text.chop(1);
+    message.IsAction = true;
+}
+
 // Who sent a line without a display name: the login of its prefix, except for a user notice,
 // whose prefix is the server's; it names its user in the login tag.
 std::optional<QString> SenderLogin(const IrcLine& line, QLatin1StringView command)
@@ -207,6 +219,8 @@ ChatMessage ParseMessage(const IrcLine& line, const ParseSources& sources, QLati
     if (line.Command() == command && line.ParamCount() >= 2) {
         message.Content = line.Param(line.ParamCount() - 1).toString();
         message.Src = line.Text();
+        // The service counts emote places in the text of a "/me" line without its markers.
+        StripActionMarkers(message);
     }
 
     QStringView emotesTag;
