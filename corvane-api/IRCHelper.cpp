@@ -1,5 +1,7 @@
 #include "IRCHelper.h"
 
+#include "LiveChat/CodePointPositions.h"
+
 #include <QDateTime>
 #include <QTime>
 
@@ -28,58 +30,6 @@ using Badges::v1::BadgesResponse;
 {
     throw std::runtime_error(std::string(what) + ": " + detail.toString().toStdString());
 }
-
-// The service counts emote places in code points; the text's positions are UTF-16 code units.
-// Maps one to the other, and a place beyond the text's end by the same shift as its last
-// character.
-class CodePointPositions {
-public:
-    explicit CodePointPositions(QStringView text) : text_(text)
-    {
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-                BuildTable();
-                return;
-            }
-        }
-    }
-
-    qint32 First(qint32 codePoint) const { return Offset(codePoint); }
-
-    // The last code unit of the code point, so a place ends after both halves of a surrogate pair.
-    qint32 Last(qint32 codePoint) const
-    {
-        const qint32 at = Offset(codePoint);
-        const bool pair = at >= 0 && qint64(at) + 1 < text_.size() && text_[at].isHighSurrogate()
-                          && text_[at + 1].isLowSurrogate();
-        return pair ? at + 1 : at;
-    }
-
-private:
-    void BuildTable()
-    {
-        offsets_.reserve(text_.size());
-        for (qsizetype i = 0; i < text_.size(); ++i) {
-            offsets_.push_back(static_cast<qint32>(i));
-            if (text_[i].isHighSurrogate() && i + 1 < text_.size() && text_[i + 1].isLowSurrogate())
-                ++i;
-        }
-    }
-
-    qint32 Offset(qint32 codePoint) const
-    {
-        if (offsets_.empty() || codePoint < 0)
-            return codePoint;
-        if (codePoint < static_cast<qint32>(offsets_.size()))
-            return offsets_[codePoint];
-        // Far beyond the text the shift could pass the largest position: it stops there.
-        const qint64 beyond = qint64(text_.size()) + (qint64(codePoint) - qint64(offsets_.size()));
-        return static_cast<qint32>(std::min<qint64>(beyond, std::numeric_limits<qint32>::max()));
-    }
-
-    QStringView text_;
-    std::vector<qint32> offsets_; // empty: every code point is one code unit
-};
 
 // Whether `text` is the ASCII `name`. Tag keys are compared a score of times per line, and a
 // plain loop over a few characters beats a library call.
@@ -123,7 +73,7 @@ qint32 ReadPosition(QStringView text, QStringView tag)
 QList<ChatEmoticon> ReadEmotesTag(QStringView tag, QStringView content)
 {
     QList<ChatEmoticon> emoticons;
-    const CodePointPositions positions(content);
+    const LiveChat::CodePointPositions positions(content);
     for (QStringView part : tag.tokenize(u'/')) {
         const qsizetype colon = part.indexOf(u':');
         if (colon < 0)
