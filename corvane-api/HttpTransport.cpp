@@ -228,7 +228,17 @@ QCoro::Task<QString> Send(Call call)
     QByteArray method = call.Method;
     for (int redirects = 0;; ++redirects) {
         ReplyPtr reply(start(makeRequest(url, headers), method, body));
+        bool tooLarge = false;
+        QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(),
+                         [raw = reply.get(), &tooLarge](qint64 received, qint64 total) {
+                             if (received > MaxReplyBytes || total > MaxReplyBytes) {
+                                 tooLarge = true;
+                                 raw->abort();
+                             }
+                         });
         co_await reply.get();
+        if (tooLarge)
+            throw NetworkError(QNetworkReply::UnknownContentError, "the reply is larger than any the service sends");
         if (!gotHttpReply(*reply))
             throw NetworkError(reply->error(), failureText(*reply, url));
 
