@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <qcoro/qcorotimer.h>
@@ -179,6 +180,9 @@ QWidget* PlayerView::BuildHeader()
     _liveBadge->setText(tr("LIVE"));
     _liveBadge->hide();
     bar->addWidget(_liveBadge);
+    _status = MakeStatusLine(_header);
+    bar->addLayout(_status.Layout);
+    connect(_status.Retry, &QPushButton::clicked, this, [this] { LoadData(_lastLoad, true); });
     bar->addStretch(1);
 
     _followBtn = Button(_header, QStringLiteral("FollowBtn"), tr("Follow"), true);
@@ -293,33 +297,52 @@ QCoro::Task<> PlayerView::LoadData(QVariant parameter, bool refreshLive)
         co_return;
     const quint64 generation = ++_loadGeneration;
     const auto superseded = [&] { return !self || generation != _loadGeneration; };
+    _lastLoad = parameter;
+    bool channelLoaded = pa.Login == _channelName;
     try {
         _showHosting = false;
         const QString clientId = ClientId();
         if (pa.Login != _channelName) {
+            _status.ShowLoading();
             co_await UnlistenOldChannel();
             if (superseded())
                 co_return;
             const auto channel = co_await Channels::GetChannelInfo(pa.Login, clientId);
             if (superseded())
                 co_return;
-            const auto drops = co_await Channels::GetDropsSettings(pa.Login, clientId);
-            if (superseded())
-                co_return;
-            ShowDrops(*drops);
-            co_await Channels::GetSpadeUrl();
-            if (superseded())
-                co_return;
-            if (Global::IsAuthed()) {
-                const bool followed = co_await Channels::CheckFollowed(clientId, pa.Login);
+            // The drops notice, the collector's address, the follow state and the panels are
+            // extras: one that cannot be had keeps neither the video nor the chat from loading.
+            try {
+                const auto drops = co_await Channels::GetDropsSettings(pa.Login, clientId);
                 if (superseded())
                     co_return;
-                _followBtn->setChecked(followed);
-                _followBtn->show();
-            } else {
-                _followBtn->hide();
+                ShowDrops(*drops);
+            } catch (...) {
             }
-            const auto panels = co_await Channels::GetPanels(clientId, channel->Id);
+            try {
+                co_await Channels::GetSpadeUrl();
+            } catch (...) {
+            }
+            if (superseded())
+                co_return;
+            _followBtn->hide();
+            if (Global::IsAuthed()) {
+                try {
+                    const bool followed = co_await Channels::CheckFollowed(clientId, pa.Login);
+                    if (superseded())
+                        co_return;
+                    _followBtn->setChecked(followed);
+                    _followBtn->show();
+                } catch (...) {
+                }
+            }
+            if (superseded())
+                co_return;
+            QList<CorvaneApi::GplData::Models::Panel> panels;
+            try {
+                panels = co_await Channels::GetPanels(clientId, channel->Id);
+            } catch (...) {
+            }
             if (superseded())
                 co_return;
             _playInfoGV->clear();
@@ -329,6 +352,8 @@ QCoro::Task<> PlayerView::LoadData(QVariant parameter, bool refreshLive)
             // is made again in full by the next one.
             _channel = channel;
             _channelName = pa.Login;
+            channelLoaded = true;
+            _status.Hide();
         }
 
         MainPage::CurrentActivity = CorvaneApi::Data::Activity { QStringLiteral("WATCHING"), _channel->Id, {} };
@@ -418,6 +443,8 @@ QCoro::Task<> PlayerView::LoadData(QVariant parameter, bool refreshLive)
         co_await MainPage::UpdateSessionStatus();
     } catch (...) {
         // The load ends where it failed; what was done before stays.
+        if (!superseded() && !channelLoaded)
+            _status.ShowFailure(tr("This channel could not be loaded."));
     }
 }
 

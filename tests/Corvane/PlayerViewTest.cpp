@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -244,6 +245,25 @@ TEST_F(PlayerViewTest, AFailedLoadLeavesThePageAbleToLoadAgain)
     ASSERT_NE(Page().Channel(), nullptr) << "the same login loads the channel again";
     EXPECT_EQ(Page().Channel()->Login, QStringLiteral("broken"));
     EXPECT_TRUE(WaitUntil([&] { return MainPage::Player->Stream() && MainPage::Player->Stream()->Id == "60411"; }, 10000));
+}
+
+TEST_F(PlayerViewTest, AChannelThatFailsSaysSoAndFailingExtrasStopNothing)
+{
+    brokenLogin = "broken";
+    Load(QStringLiteral("broken"));
+    EXPECT_EQ(Page().Status().Text->text(), QStringLiteral("This channel could not be loaded."));
+    EXPECT_TRUE(Page().Status().Retry->isVisibleTo(&Page()));
+
+    // The panels and the drops notice cannot be had: the video plays all the same.
+    const json refused { { "errors", { { { "message", "service unavailable" } } } } };
+    bench.gql.Router().On(QStringLiteral("ChannelPanels"), [refused](const json&) { return refused; });
+    bench.gql.Router().On(QStringLiteral("Drops_ChannelDrops_User"), [refused](const json&) { return refused; });
+    brokenLogin.clear();
+    Page().Status().Retry->click();
+    ASSERT_TRUE(WaitUntil([&] { return MainPage::Player->Stream() && MainPage::Player->Stream()->Id == "60411"; }, 10000));
+    ASSERT_NE(Page().Channel(), nullptr);
+    EXPECT_FALSE(Page().Status().Text->isVisibleTo(&Page()));
+    EXPECT_FALSE(Page().Status().Retry->isVisibleTo(&Page()));
 }
 
 TEST_F(PlayerViewTest, AnEarlierLoadThatEndsLaterChangesNothing)
