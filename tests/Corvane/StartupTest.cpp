@@ -187,6 +187,24 @@ TEST_F(StartupTest, ASilentIdentityHostNeitherHoldsTheWindowNorLosesTheToken)
     EXPECT_TRUE(authEvents.isEmpty());
 }
 
+TEST_F(StartupTest, TheWindowShowsWhileTheFeatureDocumentIsOnItsWay)
+{
+    Corvane::CloudSettings::SetTimeout(std::chrono::milliseconds(1500));
+    server.Route("GET", DocumentPath, [](const CorvaneFakes::RecordedRequest&) { return FakeResponse::NoAnswer(); });
+    bool done = false;
+    auto run = [](App* started, bool* finished) -> QCoro::Task<> {
+        co_await started->OnLaunched(activation(ActivationKind::Launch, QStringLiteral("some_channel")));
+        *finished = true;
+    }(app.get(), &done);
+    EXPECT_FALSE(done);
+    EXPECT_TRUE(app->Window()->isVisible()) << "shown at once";
+    EXPECT_TRUE(showsMainPageWith(QStringLiteral("some_channel")));
+    EXPECT_FALSE(Pellora::AdsHelper::ShowAd()) << "and never with an advertisement";
+    ASSERT_TRUE(CorvaneFakes::WaitUntil([&] { return done; }, 10000));
+    EXPECT_TRUE(App::AppSettings->NativeLogin) << "the fallback document once the bound is over";
+    server.CloseAllConnections();
+}
+
 TEST_F(StartupTest, ALateRefusalRemovesOnlyTheTokenItChecked)
 {
     identity.SetValidateAnswer(FakeResponse::Json(R"({"status":401,"message":"invalid access token"})", 401).Held());
