@@ -291,9 +291,6 @@ QWidget* CustomPlaybackControls::BuildPanel()
     bar->addWidget(_livePanel);
     bar->addStretch(1);
 
-    _speedText = PlainLabel(panel, QStringLiteral("SpeedTB"));
-    _speedText->setText(SpeedText(1));
-    bar->addWidget(_speedText);
     _speedList = new QComboBox(panel);
     _speedList->setObjectName(QStringLiteral("SpeedGV"));
     _speedList->setAccessibleName(tr("Playback speed"));
@@ -574,7 +571,6 @@ void CustomPlaybackControls::SpeedGV_SelectionChanged(int index)
     if (index < 0 || index >= _speedLs.size())
         return;
     const double speed = _speedLs[index];
-    _speedText->setText(SpeedText(speed));
     auto* player = MediaPlayer();
     if (!player || player->PlaybackRate() == speed)
         return;

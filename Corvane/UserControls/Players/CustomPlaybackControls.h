@@ -148,6 +148,7 @@ private:
     // Input.
     bool HandleKey(QKeyEvent* event);
     bool TakesKeys(QObject* receiver) const;
+    bool IsCoveredByPopUp() const;
     void PointerMoved();
     void ShowControls();
     void HideControls();
@@ -208,7 +209,6 @@ private:
     QSlider* _volumeSlider = nullptr;
     QToolButton* _livePanel = nullptr;
     QComboBox* _speedList = nullptr;
-    QLabel* _speedText = nullptr;
     QComboBox* _qualityList = nullptr;
     QToolButton* _chatButton = nullptr;
     QToolButton* _hideChatButton = nullptr;

@@ -67,8 +67,13 @@ bool CustomPlaybackControls::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::KeyPress:
-        if (watched->isWidgetType() && TakesKeys(watched))
+        if (!watched->isWidgetType())
+            break;
+        if (TakesKeys(watched))
             return HandleKey(static_cast<QKeyEvent*>(event));
+        // A button of these controls that kept the focus under a pop-up player gets no keys.
+        if (isAncestorOf(static_cast<QWidget*>(watched)) && IsCoveredByPopUp())
+            return true;
         break;
     case QEvent::MouseMove: {
         auto* widget = qobject_cast<QWidget*>(watched);
@@ -92,11 +97,16 @@ bool CustomPlaybackControls::TakesKeys(QObject* receiver) const
     auto* widget = static_cast<QWidget*>(receiver);
     if (widget->window() != window() || IsTextEntry(widget) || IsTextEntry(QApplication::focusWidget()))
         return false;
+    return !IsCoveredByPopUp();
+}
+
+bool CustomPlaybackControls::IsCoveredByPopUp() const
+{
     // A pop-up player (the clip overlay) over this one takes the window's keys from it.
     for (const auto* other : window()->findChildren<CustomPlaybackControls*>())
         if (other != this && other->IsPopUp() && other->isVisible())
-            return false;
-    return true;
+            return true;
+    return false;
 }
 
 bool CustomPlaybackControls::HandleKey(QKeyEvent* event)
@@ -386,8 +396,9 @@ void CustomPlaybackControls::SeekBar_Released(int value)
     const auto time = duration > 0 ? PlaybackMath::TimeAt(value, _seekBar->maximum(), duration) : std::nullopt;
     if (!time)
         return;
-    SeekTo(*time);
+    // Play first: at the end of the media it starts over, which must not undo this seek.
     player->Play();
+    SeekTo(*time);
     player->SetPlaybackRate(1);
 }
 

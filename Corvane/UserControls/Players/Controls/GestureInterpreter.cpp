@@ -109,7 +109,9 @@ bool GestureInterpreter::eventFilter(QObject* watched, QEvent* event)
             Cancel();
             return true;
         }
-        const QPointF at = touch->points().first().position();
+        // From the screen position: the local one is only filled in on the way to the surface.
+        const QPointF global = touch->points().first().globalPosition();
+        const QPointF at = watched->isWidgetType() ? static_cast<QWidget*>(watched)->mapFromGlobal(global) : global;
         const qint64 time = touch->timestamp();
         if (event->type() == QEvent::TouchBegin)
             Press(at, time);
