@@ -175,6 +175,8 @@ CustomPlaybackControls::CustomPlaybackControls(QWidget* parent)
 CustomPlaybackControls::~CustomPlaybackControls()
 {
     qApp->removeEventFilter(this);
+    // The page's chat panel, borrowed in full window, is the page's to delete.
+    ReturnChat();
 }
 
 QWidget* CustomPlaybackControls::BuildInfoStrip()
@@ -622,19 +624,27 @@ void CustomPlaybackControls::FullWindowChanged(bool fullWindow)
             _chatBorder->layout()->addWidget(chat);
             chat->show();
         }
-    } else if (LiveChat* chat = LiveChatUC()) {
-        chat->SetFullScreenMode(false);
-        _chatBorder->layout()->removeWidget(chat);
-        chat->setMinimumWidth(0);
-        chat->setMaximumWidth(QWIDGETSIZE_MAX);
-        if (QFrame* home = PlayerView::ChatBorder) {
-            chat->setParent(home);
-            if (home->layout())
-                home->layout()->addWidget(chat);
-            chat->show();
-        }
+    } else {
+        ReturnChat();
     }
     LayOut();
+}
+
+void CustomPlaybackControls::ReturnChat()
+{
+    LiveChat* chat = LiveChatUC();
+    if (!chat)
+        return;
+    chat->SetFullScreenMode(false);
+    _chatBorder->layout()->removeWidget(chat);
+    chat->setMinimumWidth(0);
+    chat->setMaximumWidth(QWIDGETSIZE_MAX);
+    if (QFrame* home = PlayerView::ChatBorder) {
+        chat->setParent(home);
+        if (home->layout())
+            home->layout()->addWidget(chat);
+        chat->show();
+    }
 }
 
 LiveChat* CustomPlaybackControls::LiveChatUC() const

@@ -125,6 +125,8 @@ private:
     void VolumeChanged();
     void PositionChanged();
     void FullWindowChanged(bool fullWindow);
+    // Puts the chat panel borrowed for full window back on the player page.
+    void ReturnChat();
 
     // What the buttons and lists do.
     void PlayPause();
