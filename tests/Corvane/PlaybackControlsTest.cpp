@@ -466,6 +466,29 @@ TEST_F(PlaybackControlsTest, AConsoleControllerShowsThePanelForFourSeconds)
     controls->HandleGamepadButton(Corvane::GamepadButton::A);
     EXPECT_FALSE(controls->IsPanelShown()) << "not from the mini player";
     PlayerView::PlayerState = PlayerVisibilityStates::Maximized;
+
+    // A on the focused seek bar takes it up; put down where it was taken up, nothing seeks.
+    auto* bar = Part<Corvane::SeekBar>(QStringLiteral("SeekProgressSlider"));
+    bool sought = false;
+    QObject::connect(&Media(), &Platform::PlaybackSession::SeekCompleted, controls, [&] { sought = true; });
+    Media().Pause();
+    Media().SetPosition(Platform::PlaybackSession::Seconds(1));
+    ASSERT_TRUE(WaitUntil([&] { return sought; }, PlayMs));
+    sought = false;
+    bar->setFocus();
+    controls->HandleGamepadButton(Corvane::GamepadButton::A);
+    ASSERT_TRUE(controls->IsSeekBarEngaged());
+    EXPECT_EQ(bar->Opacity(), 1);
+    controls->HandleGamepadButton(Corvane::GamepadButton::A);
+    EXPECT_FALSE(controls->IsSeekBarEngaged());
+    WaitUntil([] { return false; }, 300);
+    EXPECT_FALSE(sought) << "engaged and let go unmoved";
+    controls->HandleGamepadButton(Corvane::GamepadButton::A);
+    for (int i = 0; i < 10; ++i)
+        controls->HandleGamepadButton(Corvane::GamepadButton::DPadRight);
+    EXPECT_TRUE(Part(QStringLiteral("StoryBoardRect"))->isVisible()) << "the preview follows the bar";
+    controls->HandleGamepadButton(Corvane::GamepadButton::B);
+    EXPECT_TRUE(LandsAt(1 + Media().NaturalDuration().count() / 2)) << "ten steps of a twentieth";
     Media().Pause();
     ASSERT_TRUE(WaitUntil([&] { return Media().PlaybackState() == MediaPlaybackState::Paused; }, PlayMs));
     window->setFocus();

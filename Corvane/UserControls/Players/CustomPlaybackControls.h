@@ -32,8 +32,8 @@ class SeekBar;
 class WaitClock;
 
 // The buttons of a game controller, as the console's input reports them.
-enum class GamepadButton { A, B, X, Y, View, Menu, RightThumbstickPress, RightThumbstickUp, RightThumbstickDown,
-    RightThumbstickLeft, RightThumbstickRight };
+enum class GamepadButton { A, B, X, Y, View, Menu, DPadLeft, DPadRight, RightThumbstickPress, RightThumbstickUp,
+    RightThumbstickDown, RightThumbstickLeft, RightThumbstickRight };
 
 // The player's own controls over the picture: play and pause, volume and mute, the seek bar
 // with its previews, rewind and forward, the speed and quality lists, the live button, full
@@ -90,8 +90,10 @@ public:
     // The panel's state and the waits behind it; tests give the controls a clock of their own.
     bool IsPanelShown() const;
     void SetWaitClock(WaitClock* clock) { _clock = clock; }
-    // A button of a game controller (only on a console).
+    // A button of a game controller (only on a console). A on the focused seek bar engages
+    // it: the pad's left and right then move it, and A or B again seeks where it stands.
     void HandleGamepadButton(GamepadButton button);
+    bool IsSeekBarEngaged() const { return _seekEngaged; }
     // The time under the pointer while seeking: the seek bar's value, shown in the preview box.
     void UpdateSlider2Pos(double value, double maximum);
 
@@ -143,6 +145,8 @@ private:
     // The seek bar and its preview box.
     void SeekBar_Hovered(double x, double width);
     void SeekBar_Released(int value);
+    void SeekBar_Engaged();
+    void SeekBar_Disengaged();
     void ShowPreview(double value, double maximum);
     void HidePreview();
     void SetPreviewPicture(const QUrl& sheet, QRect cell);
@@ -177,6 +181,8 @@ private:
     QUrl _previewSheet;       // the sheet the box shows, or waits for
     QRect _previewCell;
     bool _seekPressed = false;
+    bool _seekEngaged = false;
+    int _focusStart = 0;
 
     // Every wait of a kind bumps its counter; only the newest one, when it ends, acts.
     quint64 _hideGeneration = 0;

@@ -182,6 +182,17 @@ void CustomPlaybackControls::HandleGamepadButton(GamepadButton button)
     if (App::Device() != DeviceFamily::Xbox || _isPopUp || !_player)
         return;
     const bool fullWindow = _player->IsFullWindow();
+    if (_seekEngaged || _seekBar->hasFocus()) {
+        const int step = std::max(1, _seekBar->maximum() / 20);
+        if (button == GamepadButton::A && !_seekEngaged)
+            SeekBar_Engaged();
+        else if ((button == GamepadButton::A || button == GamepadButton::B) && _seekEngaged)
+            SeekBar_Disengaged();
+        else if (_seekEngaged && button == GamepadButton::DPadLeft)
+            _seekBar->setValue(_seekBar->value() - step);
+        else if (_seekEngaged && button == GamepadButton::DPadRight)
+            _seekBar->setValue(_seekBar->value() + step);
+    }
     switch (button) {
     case GamepadButton::X:
         if (fullWindow)
@@ -400,6 +411,29 @@ void CustomPlaybackControls::SeekBar_Released(int value)
     player->Play();
     SeekTo(*time);
     player->SetPlaybackRate(1);
+}
+
+void CustomPlaybackControls::SeekBar_Engaged()
+{
+    _seekEngaged = true;
+    _seekPressed = true;
+    _seekBar->setMaximum(_progressSlider->maximum());
+    _seekBar->setValue(_progressSlider->value());
+    _focusStart = _seekBar->value();
+    _seekBar->SetOpacity(1);
+    if (!_isLive)
+        ShowPreview(_seekBar->value(), _seekBar->maximum());
+}
+
+void CustomPlaybackControls::SeekBar_Disengaged()
+{
+    _seekEngaged = false;
+    _seekPressed = false;
+    // Left where it was taken up: no seek.
+    if (_seekBar->value() != _focusStart)
+        SeekBar_Released(_seekBar->value());
+    _seekBar->SetOpacity(_seekBar->hasFocus() ? 1 : 0);
+    HidePreview();
 }
 
 void CustomPlaybackControls::UpdateSlider2Pos(double value, double maximum)
