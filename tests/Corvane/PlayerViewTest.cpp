@@ -7,6 +7,7 @@
 #include "Helpers/RefreshHelper.h"
 #include "MediaPlayer.h"
 #include "TestEnvironment.h"
+#include "UserControls/ChannelPanelsUC.h"
 #include "UserControls/Chat/LiveChat.h"
 #include "UserControls/Players/PlayerUC.h"
 #include "Views/PlayerView.h"
@@ -149,6 +150,10 @@ TEST_F(PlayerViewTest, ALiveChannelPlaysAndListensToItsTopics)
     EXPECT_EQ(MainPage::Player->Stream()->Broadcaster->Login, QStringLiteral("rivenstone"));
     EXPECT_EQ(Text(QStringLiteral("TitleTB")), QStringLiteral("Live from rivenstone"));
     EXPECT_TRUE(view.findChild<QLabel*>(QStringLiteral("DropTB"))->isVisibleTo(&view)) << "the stream has drops";
+    const auto* panels = view.findChild<Corvane::ChannelPanelsUC*>(QStringLiteral("PlayInfoGV"));
+    ASSERT_NE(panels, nullptr);
+    ASSERT_EQ(panels->Count(), 1) << "one card per panel that has something to show";
+    EXPECT_EQ(panels->Card(0)->findChild<QLabel*>(QStringLiteral("TitleTB"))->text(), QStringLiteral("About me"));
     ASSERT_TRUE(MainPage::CurrentActivity.has_value());
     EXPECT_EQ(MainPage::CurrentActivity->Type, QStringLiteral("WATCHING"));
     EXPECT_EQ(MainPage::CurrentActivity->UserID, QStringLiteral("1001"));
@@ -326,6 +331,9 @@ TEST_F(PlayerViewTest, ARecordedVideoPlaysAndSharesItsLink)
     EXPECT_EQ(Page().ShareLink(), QStringLiteral("https://www.twitch.tv/rivenstone"));
     Page().findChild<QToolButton*>(QStringLiteral("ShareBtn"))->click();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("https://www.twitch.tv/rivenstone"));
+    EXPECT_EQ(Text(QStringLiteral("ShareTB")), QStringLiteral("The link is on the clipboard."))
+        << "the viewer learns where the link went";
+    EXPECT_TRUE(Page().findChild<QLabel*>(QStringLiteral("ShareTB"))->isVisibleTo(&Page()));
 
     Load(QStringLiteral("rivenstone"), false, QStringLiteral("1876543210"));
     ASSERT_TRUE(WaitUntil([&] { return MainPage::Player->Video() != nullptr; }, 10000));
