@@ -1,4 +1,5 @@
 #include "MainPageBench.h"
+#include "ShownText.h"
 
 #include "Config/AppConfig.h"
 #include "Data/Global.h"
@@ -42,6 +43,7 @@ const QList<Channel> Channels {
     { "second", "2002", "50311" },
     { "offline", "3003", "" },
     { "broken", "4004", "60411" },
+    { "markup", "5005", "70511" },
 };
 
 json ChannelReply(const Channel& channel)
@@ -52,6 +54,15 @@ json ChannelReply(const Channel& channel)
             { "type", "live" },
             { "game", { { "id", "504461" }, { "name", "Celeste" }, { "displayName", "Celeste" }, { "__typename", "Game" } } },
             { "__typename", "Stream" } };
+    if (channel.login == "markup") {
+        // Names and titles that look like markup, as a streamer may choose them.
+        json reply = ChannelReply({ "plain", channel.id, channel.streamId });
+        reply["data"]["user"]["login"] = channel.login;
+        reply["data"]["user"]["displayName"] = "<b>Mkq</b> & Co";
+        reply["data"]["user"]["stream"]["title"] = "<i>Ttq</i> &amp; <br>";
+        reply["data"]["user"]["stream"]["game"]["displayName"] = "<u>Gmq</u>";
+        return reply;
+    }
     return { { "data",
         { { "user",
             { { "id", channel.id }, { "login", channel.login }, { "displayName", channel.login + " TV" },
@@ -164,6 +175,18 @@ TEST_F(PlayerViewTest, ALiveChannelPlaysAndListensToItsTopics)
     Corvane::RefreshHelper::RequestRefresh(nullptr);
     EXPECT_TRUE(WaitUntil([&] { return MainPage::Player->MediaPlayer()->Source() != playing; }, 10000))
         << "the refresh reloads it";
+}
+
+TEST_F(PlayerViewTest, ServiceTextShowsAsWritten)
+{
+    Load(QStringLiteral("markup"));
+    ASSERT_NE(Page().Channel(), nullptr);
+    for (const auto& [word, written] : { std::pair { "Mkq", "<b>Mkq</b> & Co" }, std::pair { "Ttq", "<i>Ttq</i> &amp; <br>" },
+             std::pair { "Gmq", "<u>Gmq</u>" } }) {
+        SCOPED_TRACE(written);
+        EXPECT_EQ(MangledTexts(Page(), QString::fromLatin1(word), QString::fromLatin1(written)), QStringList());
+        EXPECT_FALSE(ShownTexts(Page()).filter(QString::fromLatin1(written)).isEmpty());
+    }
 }
 
 TEST_F(PlayerViewTest, OnlyTheShownChannelsTopicsUpdateThePage)
