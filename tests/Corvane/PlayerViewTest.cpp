@@ -44,6 +44,7 @@ const QList<Channel> Channels {
     { "offline", "3003", "" },
     { "broken", "4004", "60411" },
     { "markup", "5005", "70511" },
+    { "hoster", "6006", "" },
 };
 
 json ChannelReply(const Channel& channel)
@@ -54,6 +55,13 @@ json ChannelReply(const Channel& channel)
             { "type", "live" },
             { "game", { { "id", "504461" }, { "name", "Celeste" }, { "displayName", "Celeste" }, { "__typename", "Game" } } },
             { "__typename", "Stream" } };
+    if (channel.login == "hoster") {
+        json reply = ChannelReply({ "plain", channel.id, "" });
+        reply["data"]["user"]["login"] = channel.login;
+        reply["data"]["user"]["hosting"]
+            = { { "id", "1001" }, { "login", "rivenstone" }, { "displayName", "rivenstone TV" }, { "__typename", "User" } };
+        return reply;
+    }
     if (channel.login == "markup") {
         // Names and titles that look like markup, as a streamer may choose them.
         json reply = ChannelReply({ "plain", channel.id, channel.streamId });
@@ -187,6 +195,17 @@ TEST_F(PlayerViewTest, ServiceTextShowsAsWritten)
         EXPECT_EQ(MangledTexts(Page(), QString::fromLatin1(word), QString::fromLatin1(written)), QStringList());
         EXPECT_FALSE(ShownTexts(Page()).filter(QString::fromLatin1(written)).isEmpty());
     }
+}
+
+TEST_F(PlayerViewTest, TheHostingBannerNamesAndPicturesTheHostedChannel)
+{
+    Load(QStringLiteral("hoster"));
+    ASSERT_TRUE(WaitUntil([&] { return MainPage::Player->Stream() != nullptr; }, 10000));
+    EXPECT_EQ(MainPage::Player->Stream()->Id, QStringLiteral("40211")) << "the hosted stream plays";
+    EXPECT_TRUE(Page().findChild<QWidget*>(QStringLiteral("Hosting1"))->isVisibleTo(&Page()));
+    EXPECT_EQ(Text(QStringLiteral("HostingTB")), QStringLiteral("Hosting rivenstone TV")) << "by its display name";
+    EXPECT_FALSE(Page().findChild<QLabel*>(QStringLiteral("HostImg"))->pixmap().isNull());
+    EXPECT_FALSE(Page().findChild<QLabel*>(QStringLiteral("ProfileImg"))->pixmap().isNull());
 }
 
 TEST_F(PlayerViewTest, OnlyTheShownChannelsTopicsUpdateThePage)
