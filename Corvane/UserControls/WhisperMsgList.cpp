@@ -39,6 +39,9 @@ WhisperMsgList::WhisperMsgList(QWidget* parent) : QScrollArea(parent), _content(
         ScheduleMidnight();
     });
     ScheduleMidnight();
+    _rendered.setSingleShot(true);
+    _rendered.setInterval(30);
+    connect(&_rendered, &QTimer::timeout, this, [this] { emit ViewChanged(false); });
 }
 
 void WhisperMsgList::Clear()
@@ -68,6 +71,8 @@ MessageTB* WhisperMsgList::MakeMessage(const std::shared_ptr<WhisperMsgVM>& item
     auto* message = new MessageTB();
     message->SetRandomColor(false);
     message->SetMessage(item->Data);
+    // A short conversation never scrolls, so it tells when its lines have their height.
+    connect(message, &MessageTB::ContentChanged, &_rendered, qOverload<>(&QTimer::start));
     return message;
 }
 

@@ -45,8 +45,8 @@ public:
     void ScrollToNewest();
 
 signals:
-    // The viewer scrolled (the wheel, the keys or the scroll bar), or the view moved after the
-    // content changed.
+    // The viewer scrolled (the wheel, the keys or the scroll bar), or the view moved or lines
+    // finished rendering after the content changed.
     void ViewChanged(bool byViewer);
 
 protected:
@@ -70,6 +70,8 @@ private:
     QPointer<QWidget> _anchor;
     int _anchorOffset = 0;
     QTimer _midnight;
+    // Lines that finish rendering are reported together.
+    QTimer _rendered;
 };
 
 } // namespace Corvane
