@@ -31,6 +31,10 @@ WhisperThreadRow::WhisperThreadRow(std::shared_ptr<WhisperThreadVM> thread, cons
     UnreadMarker->setFixedWidth(MarkerWidth);
     UnreadMarker->setAutoFillBackground(true);
     UnreadMarker->setBackgroundRole(QPalette::Highlight);
+    // A read row keeps the marker's place, so the rows line up.
+    QSizePolicy markerPolicy = UnreadMarker->sizePolicy();
+    markerPolicy.setRetainSizeWhenHidden(true);
+    UnreadMarker->setSizePolicy(markerPolicy);
     layout->addWidget(UnreadMarker);
     _picture = new QLabel(this);
     _picture->setFixedSize(PictureSize, PictureSize);
