@@ -414,9 +414,12 @@ TEST_F(WhisperUCTest, AThreadOpensInOneWindowUntilThatWindowCloses)
     EXPECT_EQ(bench.Operations(WF::MessagesOperation).size(), 1) << "the second click opened nothing";
 
     const int firstId = first->Id();
+    const QPointer<Corvane::WhisperMsgUC> closing(conversation);
     first->close();
     EXPECT_FALSE(Platform::SecondaryView::FromId(firstId));
     EXPECT_FALSE(Global::Views.contains("100_601"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closing.isNull()) << "nothing of a closed window stays behind";
     Click(0);
     ASSERT_EQ(OpenWindows().size(), 1);
     EXPECT_NE(OpenWindows().front()->Id(), firstId);
