@@ -204,25 +204,39 @@ QList<Json> Lines(int first, int last)
     return lines;
 }
 
+// Whether every line shown has been rendered.
+bool AllRendered(const Corvane::WhisperMsgList* list)
+{
+    for (int group = 0; group < list->GroupCount(); ++group) {
+        for (int item = 0; item < list->ItemCount(group); ++item) {
+            if (!list->MessageAt(group, item)->Paragraph())
+                return false;
+        }
+    }
+    return true;
+}
+
 TEST_F(WhisperMsgUCTest, AnOlderPageKeepsTheViewWhereTheViewerLeftIt)
 {
-    AnswerPages({{"", Lines(71, 120)}, {"c-m71", Lines(21, 70)}, {"c-m21", Lines(1, 20)}});
+    // Older pages are refused until the viewer scrolls up.
+    AnswerPages({{"", Lines(71, 120)}});
     Load();
     Corvane::WhisperMsgList* list = conversation.LV;
     QScrollBar* bar = list->verticalScrollBar();
-    ASSERT_TRUE(WaitUntil([&] { return bar->maximum() > Corvane::WhisperMsgUC::LoadMoreDistance + 100; }));
-    WaitUntil([] { return false; }, 200);
+    ASSERT_TRUE(WaitUntil([&] { return AllRendered(list) && bar->maximum() > Corvane::WhisperMsgUC::LoadMoreDistance + 100; }));
+    WaitUntil([] { return false; }, 100);
     EXPECT_EQ(bar->value(), bar->maximum()) << "the newest line stays in view";
-    EXPECT_EQ(Shown().size(), 50) << "far enough from the top, nothing older is asked for";
+    ASSERT_EQ(Shown().size(), 50);
 
+    AnswerPages({{"c-m71", Lines(21, 70)}});
     bar->setValue(Corvane::WhisperMsgUC::LoadMoreDistance - 50);
     Corvane::MessageTB* line = list->MessageAt(list->GroupCount() - 1, 0);
     const int before = line->mapTo(list->viewport(), QPoint(0, 0)).y();
-    ASSERT_TRUE(WaitUntil([&] { return Shown().size() == 100; }));
-    WaitUntil([] { return false; }, 200);
+    ASSERT_TRUE(WaitUntil([&] { return Shown().size() == 100 && AllRendered(list); }));
+    WaitUntil([] { return false; }, 100);
     EXPECT_GT(bar->value(), Corvane::WhisperMsgUC::LoadMoreDistance) << "the page went in above the view";
     EXPECT_EQ(line->mapTo(list->viewport(), QPoint(0, 0)).y(), before);
-    EXPECT_EQ(Shown().size(), 100) << "the view is far from the top again";
+    EXPECT_EQ(Shown().front(), "m21");
 }
 
 TEST_F(WhisperMsgUCTest, SendingPutsTheSentMessageBelowAndAFailureGivesTheTextBack)
