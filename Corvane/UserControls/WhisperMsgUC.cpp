@@ -39,6 +39,8 @@ QToolButton* GlyphButton(QWidget* parent, const QString& icon, const QString& te
 {
     auto* button = new QToolButton(parent);
     button->setIcon(QIcon::fromTheme(icon));
+    // Shown only where the icon theme has no such icon.
+    button->setText(text);
     button->setToolTip(text);
     button->setAccessibleName(text);
     button->setAutoRaise(true);
