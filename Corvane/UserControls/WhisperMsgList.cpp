@@ -130,6 +130,14 @@ MessageTB* WhisperMsgList::MessageAt(int group, int item) const
     return entry ? qobject_cast<MessageTB*>(entry->widget()) : nullptr;
 }
 
+void WhisperMsgList::SetGroupStart(int group, const QDateTime& start)
+{
+    if (QLabel* header = HeaderAt(group)) {
+        header->setProperty(StartProperty, start);
+        header->setText(MsgGroup::ParseDateString(start, QDateTime::currentDateTime()));
+    }
+}
+
 void WhisperMsgList::RefreshHeaders(const QDateTime& now)
 {
     for (int group = 0; group < GroupCount(); ++group) {

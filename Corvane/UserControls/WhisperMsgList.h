@@ -35,6 +35,8 @@ public:
     QLabel* HeaderAt(int group) const;
     MessageTB* MessageAt(int group, int item) const;
 
+    // Group `group` now starts at `start` (older messages joined it): its header says so.
+    void SetGroupStart(int group, const QDateTime& start);
     // Writes every header again as seen at `now`.
     void RefreshHeaders(const QDateTime& now = QDateTime::currentDateTime());
 

@@ -235,7 +235,7 @@ void WhisperMsgUC::Merge(MsgGroup group)
         same->Items = group.Items + same->Items;
         same->StartTime = same->Items.front()->SentAt();
         LV->InsertItems(index, 0, group.Items);
-        LV->RefreshHeaders();
+        LV->SetGroupStart(index, same->StartTime);
         return;
     }
     // Older than every group shown, as pages are: its place is at the top.

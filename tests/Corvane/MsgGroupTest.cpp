@@ -25,6 +25,7 @@ protected:
         _zone = zone ? std::optional<QByteArray>(zone) : std::nullopt;
         qputenv("TZ", "Asia/Kolkata");
         tzset();
+        _locale = QLocale();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
 
@@ -35,7 +36,7 @@ protected:
         else
             qunsetenv("TZ");
         tzset();
-        QLocale::setDefault(QLocale::system());
+        QLocale::setDefault(_locale);
     }
 
     static QDateTime Local(int day, int hour, int minute, int second = 0)
@@ -53,6 +54,7 @@ protected:
 
 private:
     std::optional<QByteArray> _zone;
+    QLocale _locale;
 };
 
 TEST_F(LocalTimeTest, HistoryIsGroupedByLocalQuarterHour)

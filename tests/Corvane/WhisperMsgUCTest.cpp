@@ -133,9 +133,14 @@ TEST_F(WhisperMsgUCTest, HistoryPagesBackwardsWithTheLastEdgesCursor)
     for (int i = 1; i <= 30; ++i)
         expected.append(QStringLiteral("m%1").arg(i));
     EXPECT_EQ(Shown(), expected) << "oldest first, each message once";
-    for (int group = 1; group < conversation.Groups().size(); ++group)
-        EXPECT_LT(conversation.Groups()[group - 1].Date, conversation.Groups()[group].Date);
-    EXPECT_EQ(conversation.LV->GroupCount(), conversation.Groups().size());
+    // 10:31 to 11:00 in three quarter hours; each older page joins the group it shares a
+    // quarter with, whose header then starts with its oldest message.
+    ASSERT_EQ(conversation.Groups().size(), 3);
+    EXPECT_EQ(conversation.LV->GroupCount(), 3);
+    EXPECT_EQ(conversation.Groups()[0].StartTime.toLocalTime(), At(10, 31));
+    EXPECT_EQ(conversation.Groups()[1].StartTime.toLocalTime(), At(10, 45));
+    EXPECT_EQ(conversation.LV->HeaderAt(0)->text(), Corvane::MsgGroup::ParseDateString(At(10, 31), QDateTime::currentDateTime()));
+    EXPECT_EQ(conversation.LV->HeaderAt(1)->text(), Corvane::MsgGroup::ParseDateString(At(10, 45), QDateTime::currentDateTime()));
 }
 
 struct PageCase {
