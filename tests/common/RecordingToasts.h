@@ -7,6 +7,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 // Stand-ins for the application's toast notifier and tile updater that keep what they are
 // given, installed for as long as they live.
 class RecordingToastNotifier : public Platform::ToastNotifier {
@@ -17,9 +19,16 @@ public:
     }
     ~RecordingToastNotifier() override { SetApplicationNotifier(nullptr); }
 
-    void Show(Platform::ToastContent content) override { Shown.append(std::move(content)); }
+    void Show(Platform::ToastContent content) override
+    {
+        Shown.append(std::move(content));
+        if (OnShow)
+            OnShow();
+    }
 
     QList<Platform::ToastContent> Shown;
+    // Called after each toast, to change the world between two toasts.
+    std::function<void()> OnShow;
 };
 
 class RecordingTileUpdater : public Platform::TileUpdater {
