@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 namespace {
@@ -52,7 +53,11 @@ int main(int argc, char** argv)
         Platform::BackgroundTaskInstance instance;
         QTimer giveUp;
         giveUp.setSingleShot(true);
-        QObject::connect(&giveUp, &QTimer::timeout, &application, &QCoreApplication::quit);
+        // Requests still on their way cannot be unwound; the process simply ends.
+        QObject::connect(&giveUp, &QTimer::timeout, &application, [] {
+            std::fflush(nullptr);
+            std::_Exit(0);
+        });
         QObject::connect(&instance, &Platform::BackgroundTaskInstance::Completed, &application, [&] {
             giveUp.stop();
             if (notifier.IsIdle()) {
