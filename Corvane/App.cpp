@@ -7,6 +7,7 @@
 
 #include "AdsHelper.h"
 #include "ApiHelpers.h"
+#include "ChannelLogin.h"
 #include "AuthHelper.h"
 #include "Config/AppConfig.h"
 #include "Encryptions/RandomStrings.h"
@@ -22,7 +23,6 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -93,8 +93,7 @@ Platform::Frame* App::RootFrame() const
 
 QString App::ChannelLoginArgument(const QString& argument)
 {
-    static const QRegularExpression login(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_]{1,25}")));
-    return login.match(argument).hasMatch() ? argument : QString();
+    return Shared::ChannelLogin::IsChannelLogin(argument) ? argument : QString();
 }
 
 // The window's look for this program: the desktop's frame, with the page's own title-bar row

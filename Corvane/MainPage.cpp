@@ -660,13 +660,14 @@ QCoro::Task<> MainPage::RegisterBackgroundTask()
         if (access != BackgroundAccessStatus::AlwaysAllowed
             && access != BackgroundAccessStatus::AllowedSubjectToSystemPolicy)
             co_return;
-        if (BackgroundTaskRegistration::AllTasks().contains(BackgroundTaskName))
-            co_return;
         BackgroundTaskBuilder builder;
         builder.Name = BackgroundTaskName;
         builder.TaskEntryPoint = QStringLiteral("Corvane.BackgroundTask.LiveTileTask");
         builder.SetTrigger(TimeTrigger { 15, false });
         builder.AddCondition(SystemConditionType::InternetAvailable);
+        // Units left by a program installed elsewhere (or an older one) are written anew.
+        if (BackgroundTaskRegistration::AllTasks().contains(BackgroundTaskName) && builder.IsRegistered())
+            co_return;
         builder.Register();
     } catch (...) {
         // Without background access the live tile and toasts are simply not refreshed.

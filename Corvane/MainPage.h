@@ -108,6 +108,9 @@ public:
 
     // The name of the background task that refreshes the live tile and raises the toasts.
     static inline const QString BackgroundTaskName = QStringLiteral("CorvaneBackgroundTask");
+    // Registers that task's 15-minute timer when the system allows background work and it is
+    // not registered as it should be (missing, or naming another program path). Never fails.
+    static QCoro::Task<> RegisterBackgroundTask();
 
     // The gamepad keys the page answers, by their virtual-key numbers.
     static constexpr int GamepadY = 198;
@@ -129,7 +132,6 @@ private:
     void SetAdaptState(AdaptStates state);
 
     QCoro::Task<> NavigatedTo(QVariant parameter);
-    static QCoro::Task<> RegisterBackgroundTask();
 
     // Side lists
     void FillLiveChannels(const QList<CorvaneApi::GplData::GplResponse>& replies);

@@ -1,4 +1,5 @@
 #include "App.h"
+#include "Helpers/LiveTileTray.h"
 #include "Views/BrowsePages.h"
 #include "Views/SocialPages.h"
 
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
     Corvane::RegisterBrowsePages();
     Corvane::RegisterSocialPages();
     Corvane::App app;
+    Corvane::LiveTileTray tray(app.Window());
     QObject::connect(&Platform::Activation::Events(), &Platform::ActivationEvents::Activated, &app,
                      [&app](const Platform::ActivatedEventArgs& args) { app.OnActivated(args); });
     QObject::connect(&Platform::ApplicationView::GetForCurrentView(), &Platform::ApplicationView::Consolidated,
