@@ -169,13 +169,15 @@ bool ApplicationDataContainer::InsertIfAbsent(const QString& key, const SettingV
 void ApplicationDataContainer::Update(
     const QString& key, const std::function<std::optional<SettingValue>(const std::optional<SettingValue>&)>& change)
 {
-    updateFile(_path, [&](Json& values) {
+    updateFile(_path, [&](StoredFile& file) {
+        Json& values = file.values;
         const auto entry = values.find(key.toStdString());
         const std::optional<SettingValue> stored =
             entry == values.end() ? std::nullopt : SettingValueJson::Decode(*entry);
         const std::optional<SettingValue> changed = change(stored);
         if (!changed)
             return false;
+        replacingEntry(file, key.toStdString());
         values[key.toStdString()] = SettingValueJson::Encode(*changed);
         return true;
     });
