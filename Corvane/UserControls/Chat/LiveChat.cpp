@@ -134,6 +134,7 @@ QWidget* LiveChat::BuildHeader()
     _chatTitle = new QLabel(tr("Chat"), _header);
     _chatTitle->setObjectName(QStringLiteral("ChatTitle"));
     bar->addWidget(_chatTitle, 1);
+    bar->addWidget(BuildPoints(_header));
     _showReplyPanelBt = Button(_header, QStringLiteral("ShowReplyPanelBt"), tr("Reply"));
     _showReplyPanelBt->setCheckable(true);
     _showReplyPanelBt->hide();
@@ -175,6 +176,7 @@ QWidget* LiveChat::BuildBottom()
     _chatControlsPanel->setObjectName(QStringLiteral("ChatControlsPanel"));
     auto* controls = new QHBoxLayout(_chatControlsPanel);
     controls->setContentsMargins(0, 0, 0, 0);
+    BuildPickers(_chatControlsPanel, controls);
     _rulesBtn = Button(_chatControlsPanel, QStringLiteral("RulesBtn"), tr("Rules"));
     _rulesFlyout = static_cast<QFrame*>(BuildRulesFlyout());
     connect(_rulesBtn, &QToolButton::clicked, this, [this] { ShowFlyout(_rulesFlyout, _rulesBtn); });
