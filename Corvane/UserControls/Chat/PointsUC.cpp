@@ -148,6 +148,11 @@ bool PointsUC::IsGainShown() const
     return !_gainPtsBorder->isHidden();
 }
 
+QString PointsUC::GainText() const
+{
+    return _gainPtsTB->text();
+}
+
 void PointsUC::SetClaimVisible(bool visible)
 {
     _claimBtn->setVisible(visible);

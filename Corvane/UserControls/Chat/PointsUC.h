@@ -27,6 +27,7 @@ public:
     void ShowGain(const QString& text);
     void HideGain();
     bool IsGainShown() const;
+    QString GainText() const;
     void SetClaimVisible(bool visible);
     bool IsClaimVisible() const;
     QToolButton* ClaimBtn() const { return _claimBtn; }
