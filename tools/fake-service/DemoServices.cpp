@@ -36,6 +36,7 @@ DemoServices::DemoServices(SampleData& data) : data_(data), gql_(QStringLiteral(
     identityService_.AddValidToken(CorvaneFakes::FakeLoginService::IssuedToken);
     GqlRoutes::Route(gql_, data_);
     RestRoutes::RouteUsers(hls_.Api(), data_);
+    RestRoutes::RouteBits(hls_.Api(), data_);
     RestRoutes::RouteWeb(web_, data_);
     RestRoutes::RouteEmotes(emotes_, badges_, data_);
     LoadComments();

@@ -5,6 +5,7 @@
 #include "ImageService.h"
 #include "PlaybackRoutes.h"
 #include "SampleData.h"
+#include "PointsTicker.h"
 #include "ViewerCountTicker.h"
 
 #include <FakeChatServer.h>
@@ -72,6 +73,7 @@ private:
     ChatLines chatLines_{data_};
     ChatTicker chatTicker_{chat_, data_, chatLines_};
     ViewerCountTicker viewerCounts_{pubsub_, data_};
+    PointsTicker points_{pubsub_, data_};
     QTimer forget_;
 };
 

@@ -133,7 +133,8 @@ EmotesUC::EmotesUC(QWidget* parent) : QWidget(parent)
     top->addWidget(_searchTB, 1);
     _jumpBtn = new QToolButton(this);
     _jumpBtn->setObjectName(QStringLiteral("JumpBtn"));
-    _jumpBtn->setIcon(QIcon::fromTheme(QStringLiteral("go-jump")));
+    _jumpBtn->setIcon(QIcon::fromTheme(QStringLiteral("view-list")));
+    _jumpBtn->setText(tr("Groups"));
     _jumpBtn->setToolTip(tr("Groups"));
     _jumpBtn->setAccessibleName(tr("Groups"));
     _jumpBtn->setCheckable(true);

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -258,7 +259,13 @@ QWidget* LiveChat::BuildSettingsFlyout()
 void LiveChat::ShowFlyout(QFrame* flyout, QWidget* anchor)
 {
     flyout->adjustSize();
-    const QPoint above = anchor->mapToGlobal(QPoint(0, -flyout->sizeHint().height()));
+    QPoint above = anchor->mapToGlobal(QPoint(0, -flyout->sizeHint().height()));
+    // A wide flyout near the screen's edge stays on the screen.
+    if (const QScreen* screen = anchor->screen()) {
+        const QRect room = screen->availableGeometry();
+        above.setX(std::max(room.left(), std::min(above.x(), room.right() - flyout->sizeHint().width())));
+        above.setY(std::max(room.top(), above.y()));
+    }
     flyout->move(above);
     flyout->show();
 }

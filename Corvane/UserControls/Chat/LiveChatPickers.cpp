@@ -64,7 +64,7 @@ void LiveChat::BuildPickers(QWidget* parent, QLayout* controls)
         _cheerFlyout->hide();
     });
     _cheerFlyout = PickerFlyout(this, QStringLiteral("CheerFlyout"), _cheerC);
-    _cheerBtn = GlyphButton(parent, QStringLiteral("CheerBtn"), QStringLiteral("emblem-favorite"), tr("Cheer"));
+    _cheerBtn = GlyphButton(parent, QStringLiteral("CheerBtn"), QStringLiteral("emblem-default"), tr("Cheer"));
     connect(_cheerBtn, &QToolButton::clicked, this, [this] { ShowFlyout(_cheerFlyout, _cheerBtn); });
     controls->addWidget(_cheerBtn);
 
@@ -76,7 +76,7 @@ void LiveChat::BuildPickers(QWidget* parent, QLayout* controls)
 
     _leaderboardUC = new LeaderboardUC;
     _leaderFlyout = PickerFlyout(this, QStringLiteral("LeaderFlyout"), _leaderboardUC);
-    _leaderBtn = GlyphButton(parent, QStringLiteral("LeaderBtn"), QStringLiteral("view-sort-descending"), tr("Leaderboards"));
+    _leaderBtn = GlyphButton(parent, QStringLiteral("LeaderBtn"), QStringLiteral("starred"), tr("Leaderboards"));
     connect(_leaderBtn, &QToolButton::clicked, this, [this] { ShowFlyout(_leaderFlyout, _leaderBtn); });
     controls->addWidget(_leaderBtn);
     // Below its natural width the row is squeezed rather than widening the panel; under 250

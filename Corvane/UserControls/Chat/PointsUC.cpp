@@ -62,7 +62,7 @@ PointsUC::PointsUC(QWidget* parent) : QWidget(parent)
 
     _claimBtn = new QToolButton(_ptsGrid);
     _claimBtn->setObjectName(QStringLiteral("ClaimBtn"));
-    _claimBtn->setIcon(QIcon::fromTheme(QStringLiteral("emblem-important")));
+    _claimBtn->setIcon(QIcon::fromTheme(QStringLiteral("list-add")));
     _claimBtn->setText(tr("Claim bonus"));
     _claimBtn->setToolTip(tr("Claim bonus"));
     _claimBtn->setAccessibleName(tr("Claim bonus"));
@@ -102,6 +102,8 @@ void PointsUC::UpdateBindings()
         return;
     UpdateTooltip();
     _ptsTB->setText(_community->Balance());
+    // Without points of the viewer's (signed out) there is no balance to show.
+    _pointsBtn->setVisible(!_community->Balance().isEmpty());
     _icon->setVisible(_community->HasIcon());
     _image->setVisible(_community->HasImg());
     // The placeholder address of a channel without a picture is never fetched.
