@@ -12,6 +12,7 @@
 #include "UserControls/Chat/PointsUC.h"
 #include "ViewModels/CommunityVM.h"
 #include "WaitUntil.h"
+#include "napis/Authentications.h"
 
 #include <QToolButton>
 
@@ -220,6 +221,15 @@ TEST_F(ChannelPointsTest, AReplyWithoutPointsLeavesTheClaimAndShowsNoBalance)
     EXPECT_TRUE(Points().IsClaimVisible());
     EXPECT_EQ(panel->Community()->Balance(), QString());
     EXPECT_EQ(panel->Community()->BalanceText(), QString());
+}
+
+TEST_F(ChannelPointsTest, SigningOutTakesTheOfferedBonusAway)
+{
+    panel->ShowClaimBtn(AClaim(QStringLiteral("c7")));
+    ASSERT_TRUE(Points().IsClaimVisible());
+    emit CorvaneApi::napis::Authentications::Events().AuthChanged(false);
+    EXPECT_FALSE(panel->OfferedClaim());
+    EXPECT_FALSE(Points().IsClaimVisible());
 }
 
 TEST(CommunityVMTest, ValuesOfTheChannelPointsContext)

@@ -1,6 +1,7 @@
 #include "UserControls/Chat/EmotesUC.h"
 
 #include "ApiHelpers.h"
+#include "Data/Global.h"
 #include "Data/GroupedItemList.h"
 #include "Data/ItemList.h"
 #include "GqlEmotes.h"
@@ -290,7 +291,7 @@ QCoro::Task<> EmotesUC::LoadData(QString channelLogin)
         groups = ServiceGroups(sets, channelSet);
     } catch (...) {
         if (self && generation == _generation)
-            SetStatus(tr("The emotes could not be loaded."));
+            SetStatus(Global::IsAuthed() ? tr("The emotes could not be loaded.") : tr("Sign in to use your emotes."));
         throw;
     }
     SetStatus(QString());

@@ -5,6 +5,7 @@
 #include "UserControls/Chat/EmotesUC.h"
 #include "UserControls/Chat/LeaderboardUC.h"
 #include "UserControls/Chat/PointsUC.h"
+#include "napis/Authentications.h"
 
 #include <QFrame>
 #include <QIcon>
@@ -88,6 +89,14 @@ QWidget* LiveChat::BuildPoints(QWidget* parent)
 {
     _pointsUC = new PointsUC(parent);
     connect(_pointsUC, &PointsUC::ClaimClicked, this, [this] { ClaimBtn_Click(); });
+    // A bonus is the signed-in viewer's: it goes with the sign-out.
+    connect(&CorvaneApi::napis::Authentications::Events(), &CorvaneApi::napis::AuthenticationsEvents::AuthChanged, this,
+            [this](bool signedIn) {
+                if (signedIn)
+                    return;
+                _claim.reset();
+                _pointsUC->SetClaimVisible(false);
+            });
     return _pointsUC;
 }
 
