@@ -13,6 +13,8 @@
 #include "Launcher.h"
 #include "MainPage.h"
 #include "Md5Helper.h"
+#include "MinuteWatchedEvent.h"
+#include "HttpHelper.h"
 #include "Share.h"
 #include "Views/ChannelViewParameter.h"
 #include "Views/ShellPages.h"
@@ -24,6 +26,7 @@
 #include "napis/PubSub.h"
 
 #include <QAbstractAnimation>
+#include <QDateTime>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -77,7 +80,7 @@ QString TopicName(Topics topic, const QString& id)
 Value MessageObject(const Value& message)
 {
     if (message.is_string())
-        return Value::parse(message.get_ref<const std::string&>());
+        return CorvaneApi::Json::ParseText(message.get_ref<const std::string&>());
     return message;
 }
 
@@ -144,6 +147,7 @@ PlayerView::PlayerView()
     connect(&Global::Events(), &Global::PCTheaterModeChanged, this, &PlayerView::PCTheaterModeChanged);
     if (_player) {
         connect(_player, &PlayerUC::PiPModeChanged, this, &PlayerView::PlaybackControls_PiPModeChanged);
+        connect(_player, &PlayerUC::MinutesWatched, this, [this](int minutes) { _player_MinutesWatched(minutes); });
         connect(_player->PlaybackControls(), &CustomPlaybackControls::HideChatChanged, _hideChatBtn,
             &QToolButton::setChecked);
     }
@@ -311,9 +315,10 @@ QCoro::Task<> PlayerView::LoadData(QVariant parameter, bool refreshLive)
             if (superseded())
                 co_return;
             ShowDrops(*drops);
-            co_await Channels::GetSpadeUrl();
+            const auto spadeUrl = co_await Channels::GetSpadeUrl();
             if (superseded())
                 co_return;
+            _spadeUrl = spadeUrl;
             if (Global::IsAuthed()) {
                 const bool followed = co_await Channels::CheckFollowed(clientId, pa.Login);
                 if (superseded())
@@ -369,7 +374,7 @@ QCoro::Task<> PlayerView::LoadData(QVariant parameter, bool refreshLive)
             broadcaster->ProfileImageUrl = _channel->MedProfileImageUrl;
             _stream->Broadcaster = broadcaster;
             if (controls)
-                controls->UpdateSreamIfo(true, _stream->Title, _stream->ViewersCount);
+                controls->UpdateSreamIfo(true, _stream->Title, _stream->ViewersCount, _channel->MedProfileImageUrl);
             co_await LoadChannelPubsub();
             if (superseded())
                 co_return;
@@ -389,7 +394,7 @@ QCoro::Task<> PlayerView::LoadData(QVariant parameter, bool refreshLive)
             _host->Broadcaster = broadcaster;
             playerTitle = hosted->Login;
             if (controls)
-                controls->UpdateSreamIfo(true, _host->Title, _host->ViewersCount);
+                controls->UpdateSreamIfo(true, _host->Title, _host->ViewersCount, hosted->MedProfileImageUrl);
             co_await LoadChannelPubsub();
             if (superseded())
                 co_return;
@@ -406,9 +411,13 @@ QCoro::Task<> PlayerView::LoadData(QVariant parameter, bool refreshLive)
         if (needLoadPlayer && _player) {
             _playSessionId
                 = CorvaneApi::Md5Helper::HashString(Quillet::Encryptions::RandomStrings::RandomString(16));
-            if (_video)
+            if (_video) {
                 co_await _player->Load(_video, playerTitle);
-            else
+                if (superseded())
+                    co_return;
+                // The load cleared the previews of what played before; these are the video's.
+                _player->PlaybackControls()->LoadSeekPreviews(_video->SeekPreviewsURL);
+            } else
                 co_await _player->Load(_stream ? _stream : _host, playerTitle);
             if (superseded())
                 co_return;
@@ -766,6 +775,40 @@ bool PlayerView::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return Platform::Page::eventFilter(watched, event);
+}
+
+// ---- Minute-watched ------------------------------------------------------------------------
+
+QCoro::Task<> PlayerView::_player_MinutesWatched(int minutes)
+{
+    try {
+        // Only a minute of the channel's own live stream, watched by a signed-in viewer, counts:
+        // not a recorded video of the channel, nor a hosted stream.
+        if (!_channel || !_channel->Stream || !Global::IsAuthed() || !_player || !_spadeUrl || !MainPage::User)
+            co_return;
+        const auto playing = _player->Stream();
+        if (_player->Video() || !playing || playing->Id != _channel->Stream->Id)
+            co_return;
+        if (!_player->ChannelToken() || !_player->ManifestInfo())
+            co_return;
+        MinuteWatchedInputs inputs;
+        inputs.Minutes = minutes;
+        inputs.AppSessionId = App::SessionId;
+        inputs.PlaySessionId = _playSessionId;
+        inputs.DeviceId = CorvaneApi::HttpHelper::GetDeviceId();
+        inputs.Channel = _channel;
+        inputs.Host = _showHosting ? _host : nullptr;
+        inputs.Manifest = *_player->ManifestInfo();
+        inputs.Token = CorvaneApi::Json::Parse<CorvaneApi::GplData::Models::CToken>(
+            _player->ChannelToken()->token.toStdString());
+        inputs.User = *MainPage::User;
+        inputs.IsFollowing = _followBtn->isChecked();
+        inputs.Viewport = window()->size();
+        inputs.UnixSeconds = QDateTime::currentSecsSinceEpoch();
+        co_await Channels::LogMinuteWatch(*_spadeUrl, BuildMinuteWatched(inputs));
+    } catch (...) {
+        // That minute is not reported; nothing is retried.
+    }
 }
 
 } // namespace Corvane

@@ -135,6 +135,7 @@ private:
     void PlayerView_TheaterModeChanged(bool on);
     void PCTheaterModeChanged(bool on);
     void PlaybackControls_PiPModeChanged(bool on);
+    QCoro::Task<> _player_MinutesWatched(int minutes);
 
     PlayerViewParameter _parameter;
     QString _channelName;
@@ -149,6 +150,8 @@ private:
     bool _inited = false;
     QPointer<PlayerUC> _player;
     QString _playSessionId;
+    // The analytics collector's address, fetched with every new channel.
+    std::optional<QString> _spadeUrl;
     QString _dropsLink;
     // Bumped by every load: an earlier load that comes back later stops.
     quint64 _loadGeneration = 0;

@@ -1,4 +1,5 @@
 #include "MainPageBench.h"
+#include "MinuteWatchedFixtures.h"
 
 #include "Config/AppConfig.h"
 #include "Data/Global.h"
@@ -363,6 +364,58 @@ TEST_F(PlayerViewTest, TheChatPanelFollowsTheLoadsAndThePage)
     frame->Navigate(Corvane::ShellPages::Discover);
     EXPECT_FALSE(chat->IsActive()) << "a page left takes no chat";
     EXPECT_TRUE(chat->IsRechat());
+}
+
+TEST_F(PlayerViewTest, AMinuteIsReportedOnlyForTheChannelsLiveStreamToASignedInViewer)
+{
+    int status = 204;
+    bench.gql.Server().Route("POST", QStringLiteral("/spade"),
+        [&status](const auto&) { return CorvaneFakes::FakeResponse::Text("", status); });
+    const auto posts = [&] {
+        QList<CorvaneFakes::RecordedRequest> found;
+        for (const auto& request : bench.gql.Server().Requests())
+            if (request.method == "POST" && request.path == QLatin1String("/spade"))
+                found << request;
+        return found;
+    };
+    const auto minute = [](int count) {
+        emit MainPage::Player->MinutesWatched(count);
+        WaitUntil([] { return false; }, 400);
+    };
+
+    Load(QStringLiteral("rivenstone"));
+    ASSERT_TRUE(WaitUntil([&] { return MainPage::Player->ManifestInfo().has_value() && MainPage::Player->Stream(); }, 10000));
+    minute(1);
+    EXPECT_TRUE(posts().isEmpty()) << "signed out";
+
+    MainPageBench::SignIn();
+    MainPage::User = CorvaneApi::napis::Models::User { QStringLiteral("77"), QStringLiteral("viewer") };
+    minute(2);
+    ASSERT_EQ(posts().size(), 1);
+    const auto sent = ReadMinute(posts().last());
+    ASSERT_TRUE(sent.has_value());
+    const json& p = sent->json.at("properties");
+    EXPECT_EQ(p.at("minutes_logged"), 2);
+    EXPECT_EQ(p.at("channel"), "rivenstone");
+    EXPECT_EQ(p.at("game"), "Celeste");
+    EXPECT_EQ(p.at("login"), "viewer");
+    EXPECT_EQ(p.at("logged_in"), true);
+    EXPECT_EQ(p.at("node"), "video-edge-7f3a21.loc01") << "the live load's manifest";
+    EXPECT_EQ(p.at("play_session_id").get<std::string>().size(), 32u);
+
+    status = 500;
+    minute(3);
+    WaitUntil([] { return false; }, 600);
+    EXPECT_EQ(posts().size(), 2) << "a failed post is dropped, never sent again";
+
+    Load(QStringLiteral("rivenstone"), false, QStringLiteral("1876543210"));
+    ASSERT_TRUE(WaitUntil([&] { return MainPage::Player->Video() != nullptr; }, 10000));
+    minute(4);
+    EXPECT_EQ(posts().size(), 2) << "not while a recorded video plays";
+
+    Load(QStringLiteral("offline"));
+    minute(5);
+    EXPECT_EQ(posts().size(), 2) << "not for an offline channel";
 }
 
 } // namespace
