@@ -149,6 +149,10 @@ PlayerView::PlayerView()
     _chatUC = new LiveChat(_chatB);
     _chatUC->setObjectName(QStringLiteral("ChatUC"));
     chat->addWidget(_chatUC);
+    connect(this, &PlayerView::PointsEarned, _chatUC,
+        [this](qint64 balance, qint64 gain) { _chatUC->UpdatePts(balance, gain); });
+    connect(this, &PlayerView::ClaimAvailable, _chatUC,
+        [this](const CorvaneApi::napis::Models::Claim& claim) { _chatUC->ShowClaimBtn(claim); });
     side->addWidget(_chatB, 1);
     mainGrid->addWidget(_sideGrid);
 

@@ -3,6 +3,7 @@
 #include "FakeChatServer.h"
 #include "FakeCommentsService.h"
 #include "FakeEmoteServices.h"
+#include "FakeGqlService.h"
 #include "FakeRestService.h"
 #include "LiveChat/LiveChatIRC.h"
 #include "LiveChat/ReChatManager.h"
@@ -117,6 +118,7 @@ protected:
         json config = emotes.Config();
         config.merge_patch({ { "chat", { { "ircUrl", chat.Url().toString().toStdString() } } },
             { "service", { { "restRoot", rest.BaseUrl().toString().toStdString() } } } });
+        config.merge_patch(gql.ConfigPatch());
         Corvane::Shared::AppConfig::Override(config);
         SignOut();
         LiveChat::GlobalBadges.reset();
@@ -174,6 +176,8 @@ protected:
     ChatSuggestBox* SendTB() const { return panel->findChild<ChatSuggestBox*>(QStringLiteral("SendTB")); }
 
     CorvaneFakes::FakeChatServer chat;
+    // Channel points and the emote picker's sets; operations without an answer fail.
+    CorvaneFakes::FakeGqlService gql { CorvaneTest::FixturesDir(QStringLiteral("gql")) };
     CorvaneFakes::FakeEmoteServices emotes { CorvaneTest::FixturesDir(QStringLiteral("emotes")) };
     CorvaneFakes::FakeHttpServer rest;
     CorvaneFakes::FakeRestService restService { rest };

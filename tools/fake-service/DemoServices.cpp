@@ -42,6 +42,7 @@ DemoServices::DemoServices(SampleData& data) : data_(data), gql_(QStringLiteral(
         whispers_.Sent(result, to.is_string() ? to.get<std::string>() : to.dump());
     });
     RestRoutes::RouteUsers(hls_.Api(), data_);
+    RestRoutes::RouteBits(hls_.Api(), data_);
     RestRoutes::RouteWeb(web_, data_);
     RestRoutes::RouteEmotes(emotes_, badges_, data_);
     LoadComments();

@@ -5,6 +5,7 @@
 #include "ImageService.h"
 #include "PlaybackRoutes.h"
 #include "SampleData.h"
+#include "PointsTicker.h"
 #include "ViewerCountTicker.h"
 #include "WhisperReplier.h"
 
@@ -75,6 +76,7 @@ private:
     ChatTicker chatTicker_{chat_, data_, chatLines_};
     ViewerCountTicker viewerCounts_{pubsub_, data_};
     WhisperReplier whispers_{pubsub_, data_};
+    PointsTicker points_{pubsub_, data_};
     QTimer forget_;
 };
 

@@ -7,6 +7,10 @@
 #include "LiveChat/LiveChatIRC.h"
 #include "LiveChat/ReChatManager.h"
 #include "MainPage.h"
+#include "UserControls/Chat/ChattersUC.h"
+#include "UserControls/Chat/CheersUC.h"
+#include "UserControls/Chat/EmotesUC.h"
+#include "UserControls/Chat/LeaderboardUC.h"
 #include "napis/Chats.h"
 
 #include <QPointer>
@@ -107,6 +111,18 @@ QCoro::Task<> LiveChat::LoadData(std::shared_ptr<UserNode> channel, bool isRecha
                 co_return;
         }
 
+        // The pickers and lists follow the channel; the points and the emote picker's groups
+        // never end the chat load.
+        _cheerC->SetChannelId(channel->Id);
+        _chattersUC->SetChannelLogin(channel->Login);
+        _leaderboardUC->SetChannelId(channel->Id);
+        co_await LoadPoints(channel, generation);
+        if (superseded())
+            co_return;
+        co_await LoadEmotePicker(channel->Login);
+        if (superseded())
+            co_return;
+
         // The independent emote services are extras: without them the chat goes on with the
         // service's own emotes.
         auto channelBttv = co_await CorvaneApi::Emotes::BttvAPI::GetChanelEmotes(channel->Login);
@@ -144,6 +160,7 @@ QCoro::Task<> LiveChat::LoadData(std::shared_ptr<UserNode> channel, bool isRecha
         } else {
             _rechatManager->LoadEmotes(_channelBttv, BTTVEmotes, _channelFfz, FfzEmotes);
         }
+        _emoUC->LoadCustomEmotes(_channelBttv, BTTVEmotes, _channelFfz, FfzEmotes);
         SetLoading(false);
     } catch (...) {
         if (superseded())
