@@ -181,8 +181,14 @@ QWidget* PlayerView::BuildHeader()
     bar->addWidget(_liveBadge);
     bar->addStretch(1);
 
+    _followNoteTB = PlainLabel(_header, QStringLiteral("FollowNoteTB"));
+    _followNoteTB->hide();
+    bar->addWidget(_followNoteTB);
     _followBtn = Button(_header, QStringLiteral("FollowBtn"), tr("Follow"), true);
     _followBtn->setVisible(Global::IsAuthed());
+    connect(_followBtn, &QToolButton::toggled, this, [this](bool followed) {
+        _followBtn->setText(followed ? tr("Unfollow") : tr("Follow"));
+    });
     connect(_followBtn, &QToolButton::clicked, this, [this](bool checked) { FollowBtn_Click(checked); });
     bar->addWidget(_followBtn);
     auto* share = Button(_header, QStringLiteral("ShareBtn"), tr("Share"), false);
@@ -314,8 +320,7 @@ QCoro::Task<> PlayerView::LoadData(QVariant parameter, bool refreshLive)
                 const bool followed = co_await Channels::CheckFollowed(clientId, pa.Login);
                 if (superseded())
                     co_return;
-                _followBtn->setChecked(followed);
-                _followBtn->show();
+                ShowFollowed(followed);
             } else {
                 _followBtn->hide();
             }
@@ -501,6 +506,10 @@ QCoro::Task<> PlayerView::Authentication_AuthChanged(bool authed)
     QPointer<PlayerView> self(this);
     try {
         _followBtn->setVisible(authed);
+        _followNoteTB->hide();
+        // Another account follows other channels.
+        if (authed)
+            RefreshFollowed();
         if (!_pubSub || !_pubSubReady)
             co_return;
         if (authed) {
@@ -638,17 +647,55 @@ void PlayerView::ShareBtn_Click()
 
 QCoro::Task<> PlayerView::FollowBtn_Click(bool follow)
 {
+    QPointer<PlayerView> self(this);
+    _followNoteTB->hide();
+    if (!_channel)
+        co_return;
+    const std::shared_ptr<UserNode> channel = _channel;
+    bool done = false;
     try {
-        if (!_channel)
-            co_return;
-        const QString id = _channel->Id;
         if (follow)
-            co_await Channels::Follow(id, ClientId());
+            co_await Channels::Follow(channel->Id, ClientId());
         else
-            co_await Channels::Unfollow(id, ClientId());
+            co_await Channels::Unfollow(channel->Id, ClientId());
+        done = true;
     } catch (...) {
-        // The button keeps the state the viewer gave it.
     }
+    if (!self)
+        co_return;
+    if (done) {
+        emit Global::Events().FollowsChanged();
+        co_return;
+    }
+    // The button shows what the service has, and says why it did not change.
+    if (_channel != channel)
+        co_return;
+    _followBtn->setChecked(!follow);
+    _followNoteTB->setText(follow ? tr("Could not follow %1.").arg(channel->DisplayName)
+                                  : tr("Could not unfollow %1.").arg(channel->DisplayName));
+    _followNoteTB->show();
+}
+
+QCoro::Task<> PlayerView::RefreshFollowed()
+{
+    QPointer<PlayerView> self(this);
+    const QString login = _channelName;
+    if (login.isEmpty())
+        co_return;
+    try {
+        const bool followed = co_await Channels::CheckFollowed(ClientId(), login);
+        if (self && _channelName == login && Global::IsAuthed())
+            ShowFollowed(followed);
+    } catch (...) {
+        // The button keeps what it showed.
+    }
+}
+
+void PlayerView::ShowFollowed(bool followed)
+{
+    _followNoteTB->hide();
+    _followBtn->setChecked(followed);
+    _followBtn->show();
 }
 
 QCoro::Task<> PlayerView::RefreshHelper_RefreshRequested()

@@ -10,6 +10,10 @@
 #include "Views/BrowsePages.h"
 #include "Views/SocialPages.h"
 #include "WaitUntil.h"
+#include "Encryptions/EncrytionsWithKey.h"
+#include "FakeLoginService.h"
+#include "TokenKey.h"
+#include "Views/PlayerView.h"
 #include "napis/Authentications.h"
 
 #include "ApplicationData.h"
@@ -18,6 +22,7 @@
 #include <QAbstractItemView>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
@@ -51,6 +56,16 @@ void Journey::Launch(const QString& argument)
     launch.Argument = argument;
     CorvaneTest::Run(app->OnLaunched(launch));
     ASSERT_TRUE(Until([this] { return Main() && Main()->isVisible(); })) << "no main page";
+}
+
+void Journey::LaunchSignedIn(const QString& argument)
+{
+    const auto cipher = Quillet::Encryptions::EncrytionsWithKey::Encrypt(CorvaneFakes::FakeLoginService::IssuedToken,
+                                                                         Corvane::Shared::TokenKey::Get(), true);
+    ASSERT_TRUE(cipher.has_value());
+    Platform::ApplicationData::LocalSettings().Insert(Authentications::auth_key, *cipher);
+    ASSERT_NO_FATAL_FAILURE(Launch(argument));
+    ASSERT_TRUE(Until([] { return Corvane::MainPage::User.has_value(); })) << "the user was not loaded";
 }
 
 void Journey::Quit()
@@ -110,6 +125,24 @@ void Journey::SignOutThroughPanel()
 Corvane::MainPage* Journey::Main() const
 {
     return app && app->Window() ? app->Window()->findChild<Corvane::MainPage*>() : nullptr;
+}
+
+Corvane::PlayerView* Journey::PlayerShowing(const QString& login) const
+{
+    Corvane::PlayerView* page = nullptr;
+    Until([&] {
+        page = Corvane::PlayerView::Self;
+        return page && page->isVisible() && page->Channel() && page->Channel()->Login == login;
+    });
+    return page && page->Channel() && page->Channel()->Login == login ? page : nullptr;
+}
+
+QStringList Journey::RowTexts(QListWidget* list)
+{
+    QStringList texts;
+    for (int row = 0; list && row < list->count(); ++row)
+        texts << list->item(row)->text();
+    return texts;
 }
 
 bool Journey::Until(const std::function<bool()>& done, int timeoutMs)

@@ -21,6 +21,10 @@ class PlayerView;
 // corvane-fake-service, with nobody signed in at the start. Everything is done through the
 // program's widgets, as a viewer would, and every wait is on the program's own state, bounded.
 class Journey : public ::testing::Test {
+public:
+    // The texts of a list's rows.
+    static QStringList RowTexts(class QListWidget* list);
+
 protected:
     // The longest a journey waits for one step of the program.
     static constexpr int StepMs = 10000;
@@ -30,6 +34,8 @@ protected:
 
     // Starts the program (a launch with `argument`) and waits for its main page.
     void Launch(const QString& argument = {});
+    // Starts the program with the demo account's sign-in stored, as an earlier run left it.
+    void LaunchSignedIn(const QString& argument = {});
     // Ends the program as closing its window does, and lets what it leaves behind go.
     void Quit();
     // Starts corvane-fake-service anew: it keeps no state but what its sample data holds.
@@ -42,6 +48,8 @@ protected:
     void SignOutThroughPanel();
 
     Corvane::MainPage* Main() const;
+    // The player page once it shows `login` loaded, or null after waiting.
+    Corvane::PlayerView* PlayerShowing(const QString& login) const;
     // The widget of that type and object name anywhere in the program's windows, or null;
     // a visible one is preferred.
     template <typename T>
