@@ -3,16 +3,19 @@
 
 #include "MainPage.h"
 
+
 #include "ApiHelpers.h"
 #include "App.h"
 #include "Data/Global.h"
 #include "DispatcherTimer.h"
+#include "Frame.h"
 #include "Gql.h"
 #include "GqlNotifications.h"
 #include "GqlStatus.h"
 #include "UserControls/AccountManagerUC.h"
 #include "UserControls/TabMenu.h"
 #include "UserControls/WhisperUC.h"
+#include "Views/PlayerView.h"
 #include "napis/Authentications.h"
 #include "napis/PubSub.h"
 #include "napis/Users.h"
@@ -89,7 +92,9 @@ QCoro::Task<> MainPage::UpdateAuthData()
             _userLogoImg->show();
             _followedPanel->show();
             _friendsPanel->show();
-            _menuLV->SetSelectedIndex(1);
+            // A viewer who signs in while watching stays with the channel and its chat.
+            if (!_mainFrame->SourcePageType().Is<PlayerView>())
+                _menuLV->SetSelectedIndex(1);
         } else {
             // Nothing of the last account stays: no user, no connection, no heartbeat.
             ClosePubSub();

@@ -7,9 +7,12 @@
 #include "LiveChat/LiveChatIRC.h"
 #include "LiveChat/ReChatManager.h"
 #include "MainPage.h"
+#include "Data/Global.h"
 #include "napis/Chats.h"
 
 #include <QPointer>
+
+#include <qcoro/qcorotimer.h>
 
 #include <stdexcept>
 
@@ -18,6 +21,9 @@ namespace Corvane {
 namespace {
 
 using CorvaneApi::LiveChat::LiveChatIRC;
+
+constexpr int UserWaitMs = 10000;
+constexpr int UserWaitStepMs = 100;
 
 QString ClientId()
 {
@@ -95,6 +101,13 @@ QCoro::Task<> LiveChat::LoadData(std::shared_ptr<UserNode> channel, bool isRecha
             _liveJoinPending = false;
             _joinedLogin.clear();
             UpdateClients();
+            // Right after a sign-in the main page is still asking for the user, whose login the
+            // sending connection logs in with.
+            for (int waited = 0; Global::IsAuthed() && !MainPage::User && waited < UserWaitMs; waited += UserWaitStepMs) {
+                co_await QCoro::sleepFor(std::chrono::milliseconds(UserWaitStepMs));
+                if (superseded())
+                    co_return;
+            }
             const QString currentUser = MainPage::User ? MainPage::User->Login : QString();
             co_await _liveChatIrc->LoadLiveChat(channel->Login, currentUser, _chatProps, refresh);
             if (superseded())
