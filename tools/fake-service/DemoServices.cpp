@@ -40,7 +40,8 @@ DemoServices::DemoServices(SampleData& data) : data_(data), gql_(QStringLiteral(
                                         QString::fromStdString(viewer->value("id", std::string())),
                                         QString::fromStdString(viewer->value("color", std::string()))});
     }
-    GqlRoutes::Route(gql_, data_);
+    GqlRoutes::Route(gql_, data_,
+                     [this](const QString& operation, const Json& result) { notifications_.Changed(operation, result); });
     RestRoutes::RouteUsers(hls_.Api(), data_);
     RestRoutes::RouteWeb(web_, data_);
     RestRoutes::RouteEmotes(emotes_, badges_, data_);

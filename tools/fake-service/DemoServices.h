@@ -3,6 +3,7 @@
 #include "ChatLines.h"
 #include "ChatTicker.h"
 #include "ImageService.h"
+#include "NotificationEvents.h"
 #include "PlaybackRoutes.h"
 #include "SampleData.h"
 #include "ViewerCountTicker.h"
@@ -72,6 +73,7 @@ private:
     ChatLines chatLines_{data_};
     ChatTicker chatTicker_{chat_, data_, chatLines_};
     ViewerCountTicker viewerCounts_{pubsub_, data_};
+    NotificationEvents notifications_{pubsub_, data_};
     QTimer forget_;
 };
 
