@@ -92,7 +92,7 @@ QCoro::Task<> MainPage::UpdateAuthData()
             _userLogoImg->show();
             _followedPanel->show();
             _friendsPanel->show();
-            // A viewer who signs in while watching stays with the channel and its chat.
+            // A viewer who signs in or out while watching stays with the channel and its chat.
             if (!_mainFrame->SourcePageType().Is<PlayerView>())
                 _menuLV->SetSelectedIndex(1);
         } else {
@@ -109,7 +109,8 @@ QCoro::Task<> MainPage::UpdateAuthData()
             _userLogoImg->hide();
             _followedPanel->hide();
             _friendsPanel->hide();
-            _menuLV->SetSelectedIndex(0);
+            if (!_mainFrame->SourcePageType().Is<PlayerView>())
+                _menuLV->SetSelectedIndex(0);
         }
 
         const auto replies = co_await CorvaneApi::Gql::GetFollowedAndRecommendStream(clientId);
