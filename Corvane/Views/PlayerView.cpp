@@ -352,7 +352,8 @@ QCoro::Task<> PlayerView::LoadData(QVariant parameter, bool refreshLive)
         _video.reset();
         _stream.reset();
         _host.reset();
-        QString playerTitle = _channel->Login;
+        // The mini player names the channel as the viewer sees it elsewhere.
+        QString playerTitle = _channel->DisplayName.isEmpty() ? _channel->Login : _channel->DisplayName;
         auto* controls = _player ? _player->PlaybackControls() : nullptr;
         if (!pa.IsLive) {
             if (!pa.VideoId)
@@ -388,7 +389,7 @@ QCoro::Task<> PlayerView::LoadData(QVariant parameter, bool refreshLive)
             broadcaster->ProfileImageUrl = hosted->MedProfileImageUrl;
             broadcaster->Id = hosted->Id;
             _host->Broadcaster = broadcaster;
-            playerTitle = hosted->Login;
+            playerTitle = hosted->DisplayName.isEmpty() ? hosted->Login : hosted->DisplayName;
             if (controls)
                 controls->UpdateSreamIfo(true, _host->Title, _host->ViewersCount);
             co_await LoadChannelPubsub();
@@ -601,7 +602,8 @@ void PlayerView::UpdateBindings()
         return;
     _channelBtn->setText(_channel->DisplayName);
     _partnerBadge->setVisible(_channel->Roles && _channel->Roles->IsPartner);
-    _liveBadge->setVisible(IsLive());
+    // A recorded video of a channel that is live now is no live broadcast.
+    _liveBadge->setVisible(IsLive() && !_video);
     // The channel's stream, the video, the hosted stream: the first one there tells.
     QString title;
     std::shared_ptr<CorvaneApi::GplData::Models::GameNode> game;
