@@ -315,7 +315,7 @@ TEST_F(PlayerViewTest, LeavingThePageShrinksThePlayerIntoTheMiniPlayer)
     const int frameHeight = player->parentWidget()->height();
     EXPECT_EQ(player->geometry(), QRect(12, frameHeight - 180 - 12, 320, 180));
     EXPECT_TRUE(miniGrid->isVisible());
-    EXPECT_EQ(miniGrid->findChild<QLabel*>(QStringLiteral("TitleTB"))->text(), QStringLiteral("Rivenstone TV")) << "the display name";
+    EXPECT_EQ(miniGrid->findChild<QLabel*>(QStringLiteral("TitleTB"))->text(), QStringLiteral("rivenstone TV")) << "the display name";
 
     player->findChild<QToolButton*>(QStringLiteral("MaximizeBtn"))->click();
     ASSERT_TRUE(WaitUntil([&] { return frame->SourcePageType().Is<PlayerView>(); }, 2000));
