@@ -6,6 +6,7 @@
 #include "Data/Global.h"
 #include "Frame.h"
 #include "Gql.h"
+#include "Helpers/Converters/NumberConverter.h"
 #include "ApiHelpers.h"
 #include "ViewModels/SideFriendVM.h"
 #include "ViewModels/SideLiveStreamVM.h"
@@ -158,7 +159,7 @@ void MainPage::ShowSideItems()
         const auto& stream = user.Stream;
         const QString game = stream && stream->Game ? stream->Game->DisplayName : QString();
         rows << SideRow { user.DisplayName,
-            stream ? game + QStringLiteral(" · ") + QString::number(stream->ViewersCount) : game };
+            stream ? game + QStringLiteral(" · ") + NumberConverter().Convert(QVariant::fromValue(stream->ViewersCount)) : game };
     }
     ShowRows(_liveChannelLV, rows, full);
 
@@ -167,7 +168,7 @@ void MainPage::ShowSideItems()
         const auto& channel = *item->Data;
         const QString game = channel.Game ? channel.Game->DisplayName : QString();
         rows << SideRow { channel.Broadcaster->DisplayName,
-            game + QStringLiteral(" · ") + QString::number(channel.ViewersCount) };
+            game + QStringLiteral(" · ") + NumberConverter().Convert(QVariant::fromValue(channel.ViewersCount)) };
     }
     ShowRows(_recmdChannelLV, rows, full);
 

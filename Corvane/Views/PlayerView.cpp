@@ -10,6 +10,7 @@
 #include "GqlChannels.h"
 #include "Helpers/WebLinks.h"
 #include "Helpers/RefreshHelper.h"
+#include "Helpers/Converters/NumberConverter.h"
 #include "Launcher.h"
 #include "MainPage.h"
 #include "Md5Helper.h"
@@ -621,9 +622,9 @@ void PlayerView::UpdateBindings()
     _gameTB->setText(game ? (game->DisplayName.isEmpty() ? game->Name : game->DisplayName) : QString());
     const qint64 viewers = _stream ? _stream->ViewersCount : _host ? _host->ViewersCount : 0;
     _viewersTB->setVisible(_stream != nullptr);
-    _viewersTB->setText(tr("%1 viewers").arg(QLocale().toString(viewers)));
+    _viewersTB->setText(tr("%1 viewers").arg(NumberConverter().Convert(QVariant::fromValue(viewers))));
     const qint64 views = _stream ? _channel->ProfileViewCount : _video ? _video->ViewCount : 0;
-    _viewsTB->setText(tr("%1 views").arg(QLocale().toString(views)));
+    _viewsTB->setText(tr("%1 views").arg(NumberConverter().Convert(QVariant::fromValue(views))));
     _hosting->setVisible(_showHosting);
     if (_showHosting && _host && _host->Broadcaster)
         _hostingTB->setText(tr("Hosting %1").arg(_host->Broadcaster->Login));

@@ -26,6 +26,8 @@ TEST_F(FollowJourney, AFollowShowsOnTheButtonAndInTheSidePane)
     ASSERT_TRUE(Until([&] { return listed(followed, QStringLiteral("AmberQuill")); }))
         << "the followed live channels are listed: " << RowTexts(followed).join(u'|').toStdString();
     EXPECT_FALSE(listed(followed, QStringLiteral("DuneSinger")));
+    EXPECT_TRUE(RowTexts(followed).first().endsWith(QStringLiteral(" · 18,420")))
+        << "counts read as everywhere else: " << RowTexts(followed).first().toStdString();
 
     // A followed channel says so on its button.
     ClickRow(followed, 0);
