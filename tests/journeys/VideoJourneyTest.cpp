@@ -9,10 +9,12 @@
 #include "UserControls/Players/PlayerUC.h"
 
 #include "AdaptiveGridView.h"
+#include "MediaPlayer.h"
 
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace {
@@ -75,6 +77,30 @@ TEST_F(VideoJourney, AVideoOpenedWhileTheMiniPlayerPlaysReplaysItsChat)
     ASSERT_TRUE(Until([&] { return chat->IsRechat(); }));
     EXPECT_TRUE(Until([&] { return chatLines(chat) > 0; })) << "replayed lines: " << chat->msgs().Count();
     EXPECT_FALSE(Find<QLabel>(QStringLiteral("LiveBadge"))->isVisible()) << "a recorded video is not live";
+}
+
+TEST_F(VideoJourney, AVideoThatEndsSaysSoAndPlaysAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    ASSERT_NO_FATAL_FAILURE(WatchThenOpenTheChannelPage(QStringLiteral("dunesinger")));
+    ASSERT_NO_FATAL_FAILURE(OpenFirstVideo());
+    Platform::MediaPlayer* media = Corvane::MainPage::Player->MediaPlayer();
+    ASSERT_TRUE(Until([&] {
+        return Corvane::MainPage::Player->Video() && media->PlaybackState() == Platform::MediaPlaybackState::Playing
+            && media->NaturalDuration().count() > 2;
+    })) << "the video plays";
+    EXPECT_FALSE(Corvane::MainPage::Player->IsEnded());
+
+    // The viewer moves to the last second.
+    media->SetPosition(media->NaturalDuration() - Platform::PlaybackSession::Seconds(1));
+    auto* ended = Corvane::MainPage::Player->findChild<QWidget*>(QStringLiteral("EndedOverlay"));
+    ASSERT_TRUE(Until([&] { return Corvane::MainPage::Player->IsEnded() && ended->isVisible(); })) << "no ended state";
+
+    Click(ended->findChild<QPushButton*>(QStringLiteral("ReplayBtn")));
+    EXPECT_TRUE(Until([&] {
+        return !ended->isVisible() && media->PlaybackState() == Platform::MediaPlaybackState::Playing
+            && media->Position().count() < media->NaturalDuration().count() - 2;
+    })) << "plays again from the start";
 }
 
 } // namespace
