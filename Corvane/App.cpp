@@ -97,7 +97,8 @@ QString App::ChannelLoginArgument(const QString& argument)
     return login.match(argument).hasMatch() ? argument : QString();
 }
 
-// The window's look for this program: our own title bar with its back button. A console needs
+// The window's look for this program: the desktop's frame, with the page's own title-bar row
+// and its back button inside the window. A console needs
 // nothing more here, and there is no phone status bar to hide. Every step is cosmetic, so a
 // failure of one never keeps the launch from going on.
 void App::PrepareWindow()

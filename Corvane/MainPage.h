@@ -137,6 +137,8 @@ private:
     void FillFriends(const QList<CorvaneApi::GplData::GplResponse>& replies);
     void FillOnlineFriends();
     void ShowSideItems();
+    // The side lists and the account button take a picture that has just arrived.
+    void ShowPictures(const QUrl& picture);
     QCoro::Task<> UpdatePanelTimer_Tick();
     void LiveChannelLV_ItemClick(QListWidgetItem* item);
     int LiveCap() const;
@@ -158,6 +160,7 @@ private:
 
     // Navigation
     void MainFrame_Navigated(const Platform::NavigationEventArgs& e);
+    void UpdateBackButton();
     bool BackRequested();
     void MenuLV_SelectionChanged();
     void MoreLV_SelectionChanged();
@@ -178,6 +181,7 @@ private:
     QWidget* _appTitleBar = nullptr;
     QWidget* _leftPaddingColumn = nullptr;
     QWidget* _rightPaddingColumn = nullptr;
+    QToolButton* _backBtn = nullptr;
     QToolButton* _paneBtn = nullptr;
     TabMenu* _menuLV = nullptr;
     SearchBox* _sb = nullptr;
@@ -228,6 +232,8 @@ private:
 
     static inline QPointer<CorvaneApi::napis::PubSub> _pubSub;
     static inline QPointer<Platform::DispatcherTimer> _setSessionTimer;
+    // The account panel, whose online choice every presence update keeps.
+    static inline QPointer<AccountManagerUC> _accountPanel;
 };
 
 } // namespace Corvane

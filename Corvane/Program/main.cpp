@@ -4,6 +4,7 @@
 
 #include "Activation.h"
 #include "ApplicationView.h"
+#include "IconTheme.h"
 
 #include <QApplication>
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("corvane"));
+    Platform::IconTheme::Install();
 
     const Platform::ActivatedEventArgs launch = Platform::Activation::FromCommandLine(QApplication::arguments());
     if (!Platform::Activation::RegisterInstance())

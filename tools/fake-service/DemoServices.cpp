@@ -40,8 +40,14 @@ DemoServices::DemoServices(SampleData& data) : data_(data), gql_(QStringLiteral(
                                         QString::fromStdString(viewer->value("id", std::string())),
                                         QString::fromStdString(viewer->value("color", std::string()))});
     }
-    GqlRoutes::Route(gql_, data_,
-                     [this](const QString& operation, const Json& result) { notifications_.Changed(operation, result); });
+    GqlRoutes::Route(gql_, data_, [this](const QString& operation, const Json& variables, const Json& result) {
+        notifications_.Changed(operation, result);
+        if (operation != QLatin1String("SendWhisper") || !result.is_object())
+            return;
+        const Json input = variables.value("input", Json::object());
+        const Json to = input.is_object() ? input.value("recipientUserID", Json()) : Json();
+        whispers_.Sent(result, to.is_string() ? to.get<std::string>() : to.dump());
+    });
     RestRoutes::RouteUsers(hls_.Api(), data_);
     RestRoutes::RouteWeb(web_, data_);
     RestRoutes::RouteEmotes(emotes_, badges_, data_);

@@ -48,8 +48,7 @@ FakeResponse AnswerIndex(const SampleData& data, const QHash<QString, Json>& ind
 
 } // namespace
 
-void Route(CorvaneFakes::FakeGqlService& gql, SampleData& data,
-           std::function<void(const QString& operation, const Json& result)> changed)
+void Route(CorvaneFakes::FakeGqlService& gql, SampleData& data, Changed changed)
 {
     for (const QString& name : data.OperationNames()) {
         gql.Router().On(name, [&data, name, changed, reply = *data.Operation(name)](const Json& operation) {
@@ -57,7 +56,7 @@ void Route(CorvaneFakes::FakeGqlService& gql, SampleData& data,
                 const Json variables = operation.value("variables", Json::object());
                 Json result = Mutations::Apply(data, name, variables);
                 if (changed)
-                    changed(name, result);
+                    changed(name, variables, result);
                 return data.Expand(reply, variables, std::move(result));
             } catch (const std::exception& failure) {
                 return ErrorReply(failure.what());

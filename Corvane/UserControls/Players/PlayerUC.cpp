@@ -64,6 +64,7 @@ PlayerUC::PlayerUC(QWidget* parent) : QWidget(parent)
     _playerElement->setObjectName(QStringLiteral("PlayerElement"));
     _playerElement->SetMediaPlayer(_mediaPlayer);
     _customTC = new CustomPlaybackControls(_playerElement);
+    _customTC->SetPlayer(_playerElement);
     auto* controlsLayout = new QVBoxLayout(_playerElement);
     controlsLayout->setContentsMargins(0, 0, 0, 0);
     controlsLayout->addWidget(_customTC);
@@ -176,6 +177,7 @@ quint64 PlayerUC::StartLoad(const QString& channel)
     _video.reset();
     _lastResumeSecond = -1;
     _fetchedMaster.reset();
+    _customTC->ClearSeekPreviews();
     _mediaPlayer->SetSource(nullptr);
     UpdateInfo(channel);
     return generation;
@@ -201,7 +203,7 @@ QCoro::Task<> PlayerUC::Load(std::shared_ptr<StreamNode> stream, QString channel
         co_return;
     _fetchedMaster = FetchedPlaylist{generation, url, playlist};
     _manifestInfo = CorvaneApi::GplData::Models::ManifestInfo::ParseInfo(playlist);
-    QList<StreamSource> list = CorvaneApi::HttpHelper::GetStreamSrcFromM3u8(playlist);
+    QList<StreamSource> list = CorvaneApi::HttpHelper::GetStreamSrcFromM3u8(playlist, QUrl(url));
     StreamSource automatic;
     automatic.Quality = QStringLiteral("Auto");
     automatic.URL = url;
@@ -254,6 +256,7 @@ void PlayerUC::Play(QList<CorvaneApi::GplData::Models::ClipQuality> urls)
     _stream.reset();
     _video.reset();
     _lastResumeSecond = -1;
+    _customTC->ClearSeekPreviews();
     const std::optional<qsizetype> chosen = QualityChoice::ChooseClipQuality(urls, QualitySetting());
     if (chosen)
         PlayClip(urls[*chosen]);
