@@ -650,13 +650,13 @@ TEST_F(LiveChatBench, AMessageThatFailsToSendStaysInTheBox)
     SendTB()->SetText(QStringLiteral("keep me"));
     CorvaneTest::Run(panel->SendTB_QuerySubmitted(SendTB()->Text(), {}));
     EXPECT_EQ(SendTB()->Text(), QStringLiteral("keep me"));
-    EXPECT_TRUE(panel->StatusText().startsWith(QStringLiteral("The message was not sent"))) << panel->StatusText().toStdString();
+    EXPECT_EQ(panel->StatusText(), QStringLiteral("Sign in to send chat messages.")) << "signed out: told to sign in";
 
     const int frames = chat.Frames(Reading()).size();
     auto* grid = panel->findChild<QListWidget*>(QStringLiteral("ColorGridView"));
     ASSERT_EQ(grid->count(), 15);
     grid->setCurrentItem(grid->item(1), QItemSelectionModel::NoUpdate);
-    EXPECT_EQ(panel->StatusText(), QStringLiteral("The message was not sent: Sign in to send chat messages."))
+    EXPECT_EQ(panel->StatusText(), QStringLiteral("Sign in to send chat messages."))
         << "a current colour that is not picked changes nothing";
     grid->item(0)->setSelected(true);
     EXPECT_EQ(panel->StatusText(), QStringLiteral("Sign in to change the colour of your name."));

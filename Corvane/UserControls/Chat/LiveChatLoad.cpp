@@ -7,6 +7,7 @@
 #include "LiveChat/LiveChatIRC.h"
 #include "LiveChat/ReChatManager.h"
 #include "MainPage.h"
+#include "Data/Global.h"
 #include "UserControls/Chat/ChattersUC.h"
 #include "UserControls/Chat/CheersUC.h"
 #include "UserControls/Chat/EmotesUC.h"
@@ -15,6 +16,8 @@
 
 #include <QPointer>
 
+#include <qcoro/qcorotimer.h>
+
 #include <stdexcept>
 
 namespace Corvane {
@@ -22,6 +25,9 @@ namespace Corvane {
 namespace {
 
 using CorvaneApi::LiveChat::LiveChatIRC;
+
+constexpr int UserWaitMs = 10000;
+constexpr int UserWaitStepMs = 100;
 
 QString ClientId()
 {
@@ -99,6 +105,13 @@ QCoro::Task<> LiveChat::LoadData(std::shared_ptr<UserNode> channel, bool isRecha
             _liveJoinPending = false;
             _joinedLogin.clear();
             UpdateClients();
+            // Right after a sign-in the main page is still asking for the user, whose login the
+            // sending connection logs in with.
+            for (int waited = 0; Global::IsAuthed() && !MainPage::User && waited < UserWaitMs; waited += UserWaitStepMs) {
+                co_await QCoro::sleepFor(std::chrono::milliseconds(UserWaitStepMs));
+                if (superseded())
+                    co_return;
+            }
             const QString currentUser = MainPage::User ? MainPage::User->Login : QString();
             co_await _liveChatIrc->LoadLiveChat(channel->Login, currentUser, _chatProps, refresh);
             if (superseded())
