@@ -136,6 +136,9 @@ private:
     void ShowPictures();
     void LayOutMaximized();
     QCoro::Task<> FollowBtn_Click(bool follow);
+    // The follow button as the service has it for the shown channel, asked anew.
+    QCoro::Task<> RefreshFollowed();
+    void ShowFollowed(bool followed);
     void ShareBtn_Click();
     QCoro::Task<> RefreshHelper_RefreshRequested();
     void PlayerView_TheaterModeChanged(bool on);
@@ -172,6 +175,7 @@ private:
     QToolButton* _followBtn = nullptr;
     StatusLine _status;
     QVariant _lastLoad; // what Try again loads
+    QLabel* _followNoteTB = nullptr;
     QToolButton* _theaterModetBtn = nullptr;
     QToolButton* _hideChatBtn = nullptr;
     QWidget* _playingGrid = nullptr;
