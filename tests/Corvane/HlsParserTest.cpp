@@ -1,6 +1,7 @@
 #include "UserControls/Players/Mse/HlsParser.h"
 
 #include "TestEnvironment.h"
+#include "UserLocale.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -11,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <string>
 
 using Corvane::HlsInfo;
@@ -28,25 +28,6 @@ QJsonObject ReadCase(const std::string& name)
         throw std::runtime_error("cannot read case " + name);
     return QJsonDocument::fromJson(file.readAll()).object();
 }
-
-// The user's locale for the life of the object, Qt's and the C library's.
-class UserLocale {
-public:
-    explicit UserLocale(const QString& name) : previousQt_(QLocale()), previousC_(std::setlocale(LC_ALL, nullptr))
-    {
-        QLocale::setDefault(QLocale(name));
-        std::setlocale(LC_ALL, (name + QStringLiteral(".UTF-8")).toUtf8().constData());
-    }
-    ~UserLocale()
-    {
-        QLocale::setDefault(previousQt_);
-        std::setlocale(LC_ALL, previousC_.c_str());
-    }
-
-private:
-    QLocale previousQt_;
-    std::string previousC_;
-};
 
 void ExpectSegments(const QList<HlsSegment>& actual, const QJsonArray& expected)
 {
@@ -75,9 +56,9 @@ TEST_P(HlsMediaPlaylists, ReadAsExpected)
     for (const QJsonValue& line : c.value(QStringLiteral("lines")).toArray())
         lines << line.toString();
     const QString lineEnd = c.value(QStringLiteral("lineEnd")).toString(QStringLiteral("\n"));
-    std::optional<UserLocale> locale;
+    std::optional<CorvaneTest::UserLocale> locale;
     if (c.contains(QStringLiteral("locale")))
-        locale.emplace(c.value(QStringLiteral("locale")).toString());
+        locale.emplace(c.value(QStringLiteral("locale")).toString().toStdString());
 
     const HlsInfo info = Corvane::HlsParser::Parse(lines.join(lineEnd) + lineEnd, QUrl(c.value(QStringLiteral("base")).toString()));
 

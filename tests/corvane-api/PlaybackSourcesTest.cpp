@@ -12,6 +12,7 @@
 
 #include "FakeHlsService.h"
 #include "TestEnvironment.h"
+#include "UserLocale.h"
 #include "WaitUntil.h"
 
 #include <QDir>
@@ -84,27 +85,6 @@ QString Text(const Json::Value& j)
     return QString::fromStdString(j.get<std::string>());
 }
 
-// Sets the user's locale for the life of the object (Qt's default locale and the C library's),
-// and puts the earlier one back.
-class UserLocale {
-public:
-    explicit UserLocale(const std::string& name)
-        : previousQt_(QLocale()), previousC_(std::setlocale(LC_ALL, nullptr))
-    {
-        QLocale::setDefault(QLocale(QString::fromStdString(name)));
-        std::setlocale(LC_ALL, (name + ".UTF-8").c_str());
-    }
-    ~UserLocale()
-    {
-        QLocale::setDefault(previousQt_);
-        std::setlocale(LC_ALL, previousC_.c_str());
-    }
-
-private:
-    QLocale previousQt_;
-    std::string previousC_;
-};
-
 // The playlist text of a case: its lines joined by the case's line end, with or without a final one.
 QString PlaylistText(const Json::Value& data)
 {
@@ -142,7 +122,7 @@ class PlaylistVariants : public testing::TestWithParam<FixtureCase> {};
 TEST_P(PlaylistVariants, ParseAsListed)
 {
     const Json::Value& data = GetParam().data;
-    std::optional<UserLocale> locale;
+    std::optional<CorvaneTest::UserLocale> locale;
     if (data.contains("locale"))
         locale.emplace(data.at("locale").get<std::string>());
 
