@@ -142,8 +142,9 @@ void App::OnNavigationFailed(const QString& pageTypeName, const QString& message
 QCoro::Task<> App::InitSettings()
 {
     try {
-        AppSettings = co_await CloudSettings::GetData();
+        // Off before the fetch: the window may already show pages while it runs.
         Pellora::AdsHelper::ShowAdOverride = false;
+        AppSettings = co_await CloudSettings::GetData();
         const auto switches = AppSettings->AdSettings;
         // A document without ad switches leaves the library's built-in ones, and the AdDuplex
         // client is then left as it is.
@@ -176,21 +177,22 @@ QCoro::Task<> App::Start(Platform::ActivatedEventArgs args, bool launched)
     QPointer<App> self = this;
     try {
         PrepareWindow();
-        co_await InitSettings();
-        if (!self)
-            co_return;
-        if (launched) {
-            co_await CorvaneApi::napis::Authentications::ValidateToken(
-                Shared::ApiHelpers::ClientID().value_or(QString()));
-            if (!self)
-                co_return;
-        }
+        // The window comes first: neither the feature document (the account panel reads it
+        // when asked to sign in) nor the token's check may keep it from showing.
         Platform::Frame* frame = EnsureRootFrame();
         if (launched)
             ShowLaunch(frame, args);
         else
             ShowActivation(frame, args);
         ActivateWindow();
+        co_await InitSettings();
+        if (!self)
+            co_return;
+        // The stored token is checked while the window is already up: an identity host that
+        // does not answer must not keep the program from showing. The check keeps the token
+        // unless the service refuses it, and a refusal signs out through AuthChanged.
+        if (launched)
+            CorvaneApi::napis::Authentications::ValidateToken(Shared::ApiHelpers::ClientID().value_or(QString()));
         co_await Platform::Store::RegisterNotificationChannelAsync();
     } catch (...) {
         reportFailure(launched ? "launch" : "activation", std::current_exception());

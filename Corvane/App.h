@@ -44,9 +44,10 @@ public:
     // exactly "Windows.Mobile" is Mobile, every other text is Desktop.
     static DeviceFamily Device();
 
-    // A launch: prepares the window, fetches the feature document, validates the stored
-    // token, creates the root frame, opens the main page with the launch argument when the
-    // frame shows nothing yet, shows the window and registers the notification channel.
+    // A launch: prepares the window, creates the root frame, opens the main page with the
+    // launch argument when the frame shows nothing yet, shows the window, fetches the feature
+    // document, starts the stored token's validation (not awaited) and registers the
+    // notification channel.
     QCoro::Task<> OnLaunched(Platform::ActivatedEventArgs e);
     // A protocol activation completes a waiting web sign-in; a toast activation opens the
     // player on the toast's channel (the main page first, when the toast started the program).
@@ -64,9 +65,9 @@ public:
     Platform::Frame* RootFrame() const;
 
 private:
-    // What a launch and an activation share: the window and the feature document first (and,
-    // for a launch, the token's validation), then what the start shows in the root frame,
-    // then the window brought forward and the notification channel registered. A failure of
+    // What a launch and an activation share: the window, what the start shows in the root
+    // frame and the window brought forward first, then the feature document (and, for a
+    // launch, the token's validation started) and the notification channel registered. A failure of
     // any step is reported and ends the start.
     QCoro::Task<> Start(Platform::ActivatedEventArgs args, bool launched);
     void ShowLaunch(Platform::Frame* frame, const Platform::ActivatedEventArgs& args);

@@ -31,8 +31,19 @@ constexpr std::chrono::milliseconds longestPause{20};
 
 struct StoredFile {
     Json values = Json::object();
-    bool damaged = false; // present but unreadable or not a JSON object
+    // Present but unreadable or not a JSON object, or a write replaces an entry this version
+    // cannot read: the file as it was is kept aside before the new one is written.
+    bool damaged = false;
 };
+
+// A value is about to replace the entry of `key`: an entry there that does not read (a value
+// of the wrong kind, say) is something the user set, so the file is kept aside first.
+void replacingEntry(StoredFile& stored, const std::string& key)
+{
+    const auto entry = stored.values.find(key);
+    if (entry != stored.values.end() && !SettingValueJson::Decode(*entry))
+        stored.damaged = true;
+}
 
 StoredFile readFile(const QString& path)
 {
@@ -62,8 +73,8 @@ void setAside(const QString& path)
         throw StorageError(QStringLiteral("cannot move the unreadable settings file %1 aside")
                                .arg(path)
                                .toStdString());
-    qWarning().noquote() << "The settings file" << path << "could not be read; it was kept as" << target
-                         << "and a new one was started.";
+    qWarning().noquote() << "The settings file" << path << "could not be read in full; it was kept as" << target
+                         << "and the new file holds what could be read.";
 }
 
 // Threads of this process also wait for each other before they take the file lock.
@@ -99,7 +110,7 @@ bool updateFile(const QString& path, Change change)
     QLockFile lock(path + QStringLiteral(".lock"));
     acquire(lock, path);
     StoredFile stored = readFile(path);
-    if (!change(stored.values))
+    if (!change(stored))
         return false;
     if (stored.damaged)
         setAside(path);
@@ -136,16 +147,18 @@ bool ApplicationDataContainer::HasKey(const QString& key) const
 
 void ApplicationDataContainer::Insert(const QString& key, const SettingValue& value)
 {
-    updateFile(_path, [&](Json& values) {
-        values[key.toStdString()] = SettingValueJson::Encode(value);
+    updateFile(_path, [&](StoredFile& stored) {
+        replacingEntry(stored, key.toStdString());
+        stored.values[key.toStdString()] = SettingValueJson::Encode(value);
         return true;
     });
 }
 
 bool ApplicationDataContainer::InsertIfAbsent(const QString& key, const SettingValue& value)
 {
-    return updateFile(_path, [&](Json& values) {
-        Json& entry = values[key.toStdString()];
+    return updateFile(_path, [&](StoredFile& stored) {
+        replacingEntry(stored, key.toStdString());
+        Json& entry = stored.values[key.toStdString()];
         if (SettingValueJson::Decode(entry))
             return false;
         entry = SettingValueJson::Encode(value);
@@ -156,13 +169,15 @@ bool ApplicationDataContainer::InsertIfAbsent(const QString& key, const SettingV
 void ApplicationDataContainer::Update(
     const QString& key, const std::function<std::optional<SettingValue>(const std::optional<SettingValue>&)>& change)
 {
-    updateFile(_path, [&](Json& values) {
+    updateFile(_path, [&](StoredFile& file) {
+        Json& values = file.values;
         const auto entry = values.find(key.toStdString());
         const std::optional<SettingValue> stored =
             entry == values.end() ? std::nullopt : SettingValueJson::Decode(*entry);
         const std::optional<SettingValue> changed = change(stored);
         if (!changed)
             return false;
+        replacingEntry(file, key.toStdString());
         values[key.toStdString()] = SettingValueJson::Encode(*changed);
         return true;
     });
@@ -170,7 +185,7 @@ void ApplicationDataContainer::Update(
 
 void ApplicationDataContainer::Remove(const QString& key)
 {
-    updateFile(_path, [&](Json& values) { return values.erase(key.toStdString()) > 0; });
+    updateFile(_path, [&](StoredFile& stored) { return stored.values.erase(key.toStdString()) > 0; });
 }
 
 namespace ApplicationData {

@@ -14,17 +14,24 @@ namespace Corvane {
 namespace {
 
 // The body of a successful answer, or nullopt.
+//
+// The bound aborts the reply from inside the timer's signal, and the abort finishes the reply
+// at once, so this coroutine (and whatever awaits it) resumes inside that signal. The manager,
+// the reply and the timer therefore live on the heap and go with deleteLater: nothing that is
+// still emitting is destroyed under its own feet.
 QCoro::Task<std::optional<QByteArray>> fetch(QUrl url, std::chrono::milliseconds timeout)
 {
-    QNetworkAccessManager manager;
+    auto* manager = new QNetworkAccessManager;
     QNetworkRequest request(url);
     request.setTransferTimeout(static_cast<int>(timeout.count()));
-    QNetworkReply* reply = manager.get(request);
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, reply, &QNetworkReply::abort);
-    limit.start(timeout);
+    QNetworkReply* reply = manager->get(request);
+    auto* limit = new QTimer(manager);
+    limit->setSingleShot(true);
+    QObject::connect(limit, &QTimer::timeout, reply, &QNetworkReply::abort);
+    limit->start(timeout);
     co_await reply;
+    limit->stop();
+    manager->deleteLater();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299)
         co_return std::nullopt;

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace Corvane {
@@ -67,6 +68,10 @@ BrowserView::BrowserView()
     _filterUC->setObjectName(QStringLiteral("FilterUC"));
     header->addWidget(_filterUC, 1);
     layout->addWidget(_typeHeader);
+    _status = MakeStatusLine(this);
+    _status.Layout->setContentsMargins(8, 4, 8, 4);
+    layout->addLayout(_status.Layout);
+    connect(_status.Retry, &QPushButton::clicked, this, [this] { LoadData(); });
 
     _gv = new ItemsGV(this);
     _gv->setObjectName(QStringLiteral("GV"));
@@ -159,6 +164,7 @@ QCoro::Task<> BrowserView::ShowFirstPage(QCoro::Task<std::unique_ptr<MyCollectio
     QPointer<BrowserView> self(this);
     const quint64 generation = ++_generation;
     _loading = true;
+    _status.ShowLoading();
     try {
         std::unique_ptr<MyCollection> list = co_await std::move(fetch);
         if (!self || self->_generation != generation)
@@ -167,12 +173,15 @@ QCoro::Task<> BrowserView::ShowFirstPage(QCoro::Task<std::unique_ptr<MyCollectio
         _gv->SetItemsSource(list.release());
         _loading = false;
         _loaded = true;
+        _status.Hide();
         co_return;
     } catch (...) {
         // The grid keeps what it showed.
     }
-    if (self && self->_generation == generation)
+    if (self && self->_generation == generation) {
         self->_loading = false;
+        self->_status.ShowFailure(tr("This list could not be loaded."));
+    }
 }
 
 } // namespace Corvane

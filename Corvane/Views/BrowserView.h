@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Page.h"
+#include "Views/StatusLine.h"
 
 #include <QStringList>
 #include <qcoro/qcorotask.h>
@@ -39,6 +40,8 @@ public:
 
     bool IsLoaded() const { return _loaded; }
     ItemsGV* GV() const { return _gv; }
+    // Says that the list loads, or that it failed with a "Try again" button.
+    const StatusLine& Status() const { return _status; }
     QComboBox* TypeCBB() const { return _typeCBB; }
     QComboBox* SortCBB() const { return _sortCBB; }
     BrowserFilterUC* FilterUC() const { return _filterUC; }
@@ -61,6 +64,7 @@ private:
     bool HasStarted() const;
 
     ItemsGV* _gv = nullptr;
+    StatusLine _status;
     QComboBox* _typeCBB = nullptr;
     QComboBox* _sortCBB = nullptr;
     BrowserFilterUC* _filterUC = nullptr;

@@ -269,7 +269,7 @@ QCoro::Task<> ChannelView::LoadChannel(QString login)
     _channelName = login;
     _lastLogin = login;
     ResetTabs();
-    StatusTB->hide();
+    ShowStatus(tr("Loading…"));
     RetryBtn->hide();
     _failedTab = -1;
     // The follow toggle must never act on a channel other than the one shown.
@@ -292,6 +292,10 @@ QCoro::Task<> ChannelView::LoadChannel(QString login)
     }
     if (!self || generation != _generation)
         co_return;
+    // A reply about another login (or none: a value of the wrong kind) is no answer for this
+    // channel, and would show an empty page.
+    if (channel && channel->Login.compare(login, Qt::CaseInsensitive) != 0)
+        channel.reset();
     if (!channel) {
         // Opening the same login again tries again.
         _channelName.clear();
@@ -299,6 +303,7 @@ QCoro::Task<> ChannelView::LoadChannel(QString login)
         co_return;
     }
     _channel = std::move(channel);
+    StatusTB->hide();
     ShowHeader();
 
     co_await LoadFollowState();
@@ -378,7 +383,7 @@ ItemsGV* ChannelView::GridOf(int tab) const
 void ChannelView::ShowHeader()
 {
     const auto& channel = _channel;
-    DisplayNameTB->setText(channel ? channel->DisplayName : QString());
+    DisplayNameTB->setText(!channel ? QString() : channel->DisplayName.isEmpty() ? channel->Login : channel->DisplayName);
     PartnerMark->setVisible(channel && channel->Roles && channel->Roles->IsPartner);
     LiveMark->setVisible(IsLive());
     OfflineMark->setVisible(channel && !IsLive());

@@ -11,6 +11,7 @@
 #include "ViewModels/SectionVM.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -77,6 +78,10 @@ DiscoverView::DiscoverView()
     SetNavigationCacheMode(Platform::NavigationCacheMode::Enabled);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    _status = MakeStatusLine(this);
+    _status.Layout->setContentsMargins(8, 4, 8, 4);
+    layout->addLayout(_status.Layout);
+    connect(_status.Retry, &QPushButton::clicked, this, [this] { LoadData(); });
     _lv = new QScrollArea(this);
     _lv->setObjectName(QStringLiteral("LV"));
     _lv->setWidgetResizable(true);
@@ -111,6 +116,7 @@ QCoro::Task<> DiscoverView::LoadData()
 {
     QPointer<DiscoverView> self(this);
     const quint64 generation = ++_generation;
+    _status.ShowLoading();
     try {
         const QList<CorvaneApi::Data::Section> sections =
             co_await CorvaneApi::Gql::GetDiscover(Shared::ApiHelpers::ClientID().value_or(QString()));
@@ -121,8 +127,11 @@ QCoro::Task<> DiscoverView::LoadData()
             models << std::make_shared<SectionVM>(std::make_shared<CorvaneApi::Data::Section>(section));
         ShowSections(std::move(models));
         _loaded = true;
+        _status.Hide();
     } catch (...) {
         // The shelves stay as they were, and the page stays unloaded, so the next arrival tries again.
+        if (self && self->_generation == generation)
+            _status.ShowFailure(tr("The discover page could not be loaded."));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Page.h"
+#include "Views/StatusLine.h"
 
 #include <QList>
 #include <qcoro/qcorotask.h>
@@ -22,13 +23,15 @@ class DiscoverView : public Platform::Page {
 public:
     DiscoverView();
 
-    // Fetches the shelves and shows them. A failure leaves the shelves as they were and the page
-    // not loaded; a reply that a newer load overtook is dropped. Never fails.
+    // Fetches the shelves and shows them, saying meanwhile that it loads. A failure says so
+    // with a "Try again" button, and leaves the shelves as they were and the page not loaded;
+    // a reply that a newer load overtook is dropped. Never fails.
     QCoro::Task<> LoadData();
 
     bool IsLoaded() const { return _loaded; }
     const QList<std::shared_ptr<SectionVM>>& Sections() const { return _sections; }
     QScrollArea* LV() const { return _lv; }
+    const StatusLine& Status() const { return _status; }
 
 protected:
     void OnNavigatedTo(const Platform::NavigationEventArgs& e) override;
@@ -39,6 +42,7 @@ private:
 
     QScrollArea* _lv = nullptr;
     QVBoxLayout* _shelves = nullptr;
+    StatusLine _status;
     QList<std::shared_ptr<SectionVM>> _sections;
     bool _loaded = false;
     quint64 _generation = 0;

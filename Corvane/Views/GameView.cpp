@@ -158,6 +158,15 @@ GameView::GameView()
     _followBtn->setVisible(Global::IsAuthed());
     header->addWidget(_followBtn, 0, Qt::AlignTop);
     layout->addWidget(_header);
+    _status = MakeStatusLine(this);
+    _status.Layout->setContentsMargins(8, 4, 8, 4);
+    layout->addLayout(_status.Layout);
+    connect(_status.Retry, &QPushButton::clicked, this, [this] {
+        if (_failedTab >= 0)
+            LoadTab(_failedTab);
+        else
+            Open(_parameter);
+    });
 
     _pv = new QTabWidget(this);
     _pv->setObjectName(QStringLiteral("PV"));
@@ -254,19 +263,25 @@ QCoro::Task<> GameView::Open(QVariant parameter)
     const quint64 generation = ++_openGeneration;
     std::shared_ptr<GameVM> data;
     if (parameter.typeId() == QMetaType::QString) {
+        _status.ShowLoading();
         try {
             auto game = co_await Games::GetGame(parameter.toString(), ClientId());
             data = std::make_shared<GameVM>(std::move(game));
         } catch (...) {
-            // Without its category the page shows nothing; the shell's refresh asks again.
+            // Without its category the page has no lists; Try again or the shell's refresh
+            // asks again.
         }
         if (!self || self->_openGeneration != generation)
             co_return;
     } else {
         data = parameter.value<std::shared_ptr<GameVM>>();
     }
-    if (!data || !data->Data)
+    if (!data || !data->Data) {
+        _failedTab = -1;
+        _status.ShowFailure(tr("This category could not be loaded."));
         co_return;
+    }
+    _status.Hide();
     _data = data;
     UpdateBindings();
     _followBtn->setVisible(Global::IsAuthed());
@@ -407,6 +422,7 @@ QCoro::Task<> GameView::LoadTab(int tab)
     QPointer<GameView> self(this);
     const quint64 generation = ++_generations[tab];
     _loadingFlags[tab] = true;
+    _status.ShowLoading();
     const QString name = _data->Data->Name;
     try {
         std::unique_ptr<MyCollection> list;
@@ -429,12 +445,16 @@ QCoro::Task<> GameView::LoadTab(int tab)
         GridOf(tab)->SetItemsSource(list.release());
         _loadingFlags[tab] = false;
         _loadedFlags[tab] = true;
+        _status.Hide();
         co_return;
     } catch (...) {
         // The tab keeps what it showed and can load again.
     }
-    if (self && self->_generations[tab] == generation)
+    if (self && self->_generations[tab] == generation) {
         self->_loadingFlags[tab] = false;
+        self->_failedTab = tab;
+        self->_status.ShowFailure(tr("This list could not be loaded."));
+    }
 }
 
 } // namespace Corvane

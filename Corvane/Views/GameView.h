@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Page.h"
+#include "Views/StatusLine.h"
 
 #include <QList>
 #include <QVariant>
@@ -67,6 +68,9 @@ public:
     QLabel* NameTB() const { return _nameTB; }
     QLabel* ViewersTB() const { return _viewersTB; }
     QLabel* TagsTB() const { return _tagsTB; }
+    // Says that the category or a tab loads, or that it failed with a "Try again" button
+    // that asks for it again.
+    const StatusLine& Status() const { return _status; }
 
 protected:
     void OnNavigatedTo(const Platform::NavigationEventArgs& e) override;
@@ -85,6 +89,8 @@ private:
 
     std::shared_ptr<GameVM> _data;
     QVariant _parameter;
+    StatusLine _status;
+    int _failedTab = -1; // the tab Try again loads, or -1: the category
     QList<bool> _loadingFlags;
     QList<bool> _loadedFlags;
     // Per tab: every load takes the next number; only the newest one's reply is shown, and only

@@ -37,6 +37,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
@@ -213,6 +214,9 @@ QWidget* PlayerView::BuildHeader()
     _liveBadge->setText(tr("LIVE"));
     _liveBadge->hide();
     bar->addWidget(_liveBadge);
+    _status = MakeStatusLine(_header);
+    bar->addLayout(_status.Layout);
+    connect(_status.Retry, &QPushButton::clicked, this, [this] { LoadData(_lastLoad, true); });
     bar->addStretch(1);
 
     _followNoteTB = PlainLabel(_header, QStringLiteral("FollowNoteTB"));
@@ -365,33 +369,54 @@ QCoro::Task<> PlayerView::LoadData(QVariant parameter, bool refreshLive)
         co_return;
     const quint64 generation = ++_loadGeneration;
     const auto superseded = [&] { return !self || generation != _loadGeneration; };
+    _lastLoad = parameter;
+    bool channelLoaded = pa.Login == _channelName;
     try {
         _showHosting = false;
         const QString clientId = ClientId();
         if (pa.Login != _channelName) {
+            _status.ShowLoading();
             co_await UnlistenOldChannel();
             if (superseded())
                 co_return;
             const auto channel = co_await Channels::GetChannelInfo(pa.Login, clientId);
             if (superseded())
                 co_return;
-            const auto drops = co_await Channels::GetDropsSettings(pa.Login, clientId);
-            if (superseded())
-                co_return;
-            ShowDrops(*drops);
-            const auto spadeUrl = co_await Channels::GetSpadeUrl();
-            if (superseded())
-                co_return;
-            _spadeUrl = spadeUrl;
-            if (Global::IsAuthed()) {
-                const bool followed = co_await Channels::CheckFollowed(clientId, pa.Login);
+            // The drops notice, the collector's address, the follow state and the panels are
+            // extras: one that cannot be had keeps neither the video nor the chat from loading.
+            try {
+                const auto drops = co_await Channels::GetDropsSettings(pa.Login, clientId);
                 if (superseded())
                     co_return;
-                ShowFollowed(followed);
-            } else {
-                _followBtn->hide();
+                ShowDrops(*drops);
+            } catch (...) {
             }
-            const auto panels = co_await Channels::GetPanels(clientId, channel->Id);
+            try {
+                const auto spadeUrl = co_await Channels::GetSpadeUrl();
+                if (superseded())
+                    co_return;
+                _spadeUrl = spadeUrl;
+            } catch (...) {
+            }
+            if (superseded())
+                co_return;
+            _followBtn->hide();
+            if (Global::IsAuthed()) {
+                try {
+                    const bool followed = co_await Channels::CheckFollowed(clientId, pa.Login);
+                    if (superseded())
+                        co_return;
+                    ShowFollowed(followed);
+                } catch (...) {
+                }
+            }
+            if (superseded())
+                co_return;
+            QList<CorvaneApi::GplData::Models::Panel> panels;
+            try {
+                panels = co_await Channels::GetPanels(clientId, channel->Id);
+            } catch (...) {
+            }
             if (superseded())
                 co_return;
             _playInfoGV->SetPanels(panels);
@@ -399,6 +424,8 @@ QCoro::Task<> PlayerView::LoadData(QVariant parameter, bool refreshLive)
             // is made again in full by the next one.
             _channel = channel;
             _channelName = pa.Login;
+            channelLoaded = true;
+            _status.Hide();
         }
 
         MainPage::CurrentActivity = CorvaneApi::Data::Activity { QStringLiteral("WATCHING"), _channel->Id, {} };
@@ -494,6 +521,8 @@ QCoro::Task<> PlayerView::LoadData(QVariant parameter, bool refreshLive)
         co_await MainPage::UpdateSessionStatus();
     } catch (...) {
         // The load ends where it failed; what was done before stays.
+        if (!superseded() && !channelLoaded)
+            _status.ShowFailure(tr("This channel could not be loaded."));
     }
 }
 

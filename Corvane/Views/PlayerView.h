@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Page.h"
+#include "Views/StatusLine.h"
 
 #include "GplData/Models/StreamNode.h"
 #include "GplData/Models/UserNode.h"
@@ -97,6 +98,8 @@ public:
     QCoro::Task<> LoadData(QVariant parameter, bool refreshLive);
 
     const PlayerViewParameter& Parameter() const { return _parameter; }
+    // Says that a channel loads, or that it failed with a "Try again" button.
+    const StatusLine& Status() const { return _status; }
     const std::shared_ptr<UserNode>& Channel() const { return _channel; }
     const std::shared_ptr<StreamNode>& Stream() const { return _stream; }
     const std::shared_ptr<StreamNode>& Host() const { return _host; }
@@ -170,6 +173,8 @@ private:
     QLabel* _partnerBadge = nullptr;
     QLabel* _liveBadge = nullptr;
     QToolButton* _followBtn = nullptr;
+    StatusLine _status;
+    QVariant _lastLoad; // what Try again loads
     QLabel* _followNoteTB = nullptr;
     QToolButton* _theaterModetBtn = nullptr;
     QToolButton* _hideChatBtn = nullptr;

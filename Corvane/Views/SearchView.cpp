@@ -12,6 +12,7 @@
 
 #include <QListView>
 #include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace Corvane {
@@ -62,6 +63,10 @@ SearchView::SearchView()
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    _status = MakeStatusLine(this);
+    _status.Layout->setContentsMargins(8, 4, 8, 4);
+    layout->addLayout(_status.Layout);
+    connect(_status.Retry, &QPushButton::clicked, this, [this] { Search(_text); });
     _resultsCVS = new GroupedItemList({}, this);
     _resultsLV = new ItemsLV(this);
     _resultsLV->setObjectName(QStringLiteral("ResultsLV"));
@@ -81,14 +86,21 @@ QCoro::Task<> SearchView::Search(QString text)
 {
     QPointer<SearchView> self(this);
     const quint64 generation = ++_generation;
+    _text = text;
+    _status.ShowLoading();
     try {
         const auto result =
             co_await CorvaneApi::Gql::Searches::SearchGeneral(text, Shared::ApiHelpers::ClientID().value_or(QString()));
-        if (!self || self->_generation != generation || !result)
+        if (!self || self->_generation != generation)
+            co_return;
+        _status.Hide();
+        if (!result)
             co_return;
         _resultsCVS->SetGroups(Groups(*result));
     } catch (...) {
-        // The list stays as it was; the next search tries again.
+        // The list stays as it was; Try again or the next search asks again.
+        if (self && self->_generation == generation)
+            _status.ShowFailure(tr("The search could not be done."));
     }
 }
 

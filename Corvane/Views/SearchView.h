@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Page.h"
+#include "Views/StatusLine.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -21,6 +22,8 @@ public:
     // The grouped results (the grouped source of the list) and the list that shows them.
     GroupedItemList* ResultsCVS() const { return _resultsCVS; }
     ItemsLV* ResultsLV() const { return _resultsLV; }
+    // Says that the search runs, or that it failed with a "Try again" button.
+    const StatusLine& Status() const { return _status; }
 
     static inline const QString ChannelsTitle = QStringLiteral("Channels");
     static inline const QString GamesTitle = QStringLiteral("Games");
@@ -34,6 +37,8 @@ private:
 
     GroupedItemList* _resultsCVS = nullptr;
     ItemsLV* _resultsLV = nullptr;
+    StatusLine _status;
+    QString _text;
     quint64 _generation = 0;
 };
 

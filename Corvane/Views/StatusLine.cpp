@@ -22,4 +22,24 @@ StatusLine MakeStatusLine(QWidget* parent)
     return line;
 }
 
+void StatusLine::ShowLoading() const
+{
+    Text->setText(QObject::tr("Loading…"));
+    Text->show();
+    Retry->hide();
+}
+
+void StatusLine::ShowFailure(const QString& message) const
+{
+    Text->setText(message);
+    Text->show();
+    Retry->show();
+}
+
+void StatusLine::Hide() const
+{
+    Text->hide();
+    Retry->hide();
+}
+
 } // namespace Corvane

@@ -162,9 +162,15 @@ void IrcConnection::OnSocketGone()
     if (state_ == State::Opening) {
         const QString reason = socket_ ? socket_->errorString() : QString();
         DropSocket();
+        QPointer<IrcConnection> self(this);
         Fail(QStringLiteral("Cannot connect to the chat server: %1").arg(reason));
-        if (state_ == State::Down)
-            ScheduleReconnect();
+        // A first connection is tried again like a dropped one: the service may be back soon,
+        // and the channel given meanwhile is joined then. Whoever awaited the attempt may
+        // have closed the connection.
+        if (!self || state_ == State::Closed)
+            return;
+        state_ = State::Down;
+        ScheduleReconnect();
         return;
     }
     if (state_ != State::Ready)

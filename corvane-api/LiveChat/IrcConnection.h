@@ -40,9 +40,10 @@ public:
     ~IrcConnection() override;
 
     // Connects to the configured chat address, logs in and requests the capabilities, unless
-    // that has been done already; an open under way is awaited. Fails with std::runtime_error
-    // when the address cannot be reached, when a secret would travel unencrypted, or when the
-    // connection is closed meanwhile.
+    // that has been done already; an open under way is awaited, and a reconnect that waits
+    // for its turn starts at once. Fails with std::runtime_error when the address cannot be
+    // reached (the connection is then tried again after the reconnect wait), when a secret
+    // would travel unencrypted, or when the connection is closed meanwhile.
     QCoro::Task<> Open();
 
     // Connected, logged in and the capabilities requested.
@@ -92,7 +93,7 @@ private:
     LoginSource login_;
     QPointer<QWebSocket> socket_;
     State state_ = State::Idle;
-    bool wasReady_ = false; // once logged in, a lost connection is reconnected
+    bool wasReady_ = false; // has been logged in on this connection
     QString channel_;
     std::shared_ptr<Attempt> attempt_;
     QTimer reconnectTimer_;

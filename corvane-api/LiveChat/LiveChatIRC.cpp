@@ -107,8 +107,12 @@ QCoro::Task<> LiveChatIRC::LoadLiveChat(QString channel, QString currentUser,
     const bool authed = napis::Authentications::IsAuthed();
 
     // A call that a later one took over (or a reset ended) stops quietly, failed or not.
+    // The channel is joined as soon as a connection is up: at once when it is, or when a
+    // connection that failed is tried again and gets through. So both sockets are opened
+    // even when the first fails, and the first failure is what the call reports.
     std::exception_ptr failure;
     IrcConnection* reading = mws;
+    reading->Join(login);
     try {
         co_await reading->Open();
     } catch (...) {
@@ -116,27 +120,26 @@ QCoro::Task<> LiveChatIRC::LoadLiveChat(QString channel, QString currentUser,
     }
     if (superseded())
         co_return;
-    if (failure)
-        std::rethrow_exception(failure);
-    mws->Join(login);
 
     if (authed) {
         if (!SendMsgWS)
             CreateSendingSocket();
         IrcConnection* sending = SendMsgWS;
+        sending->Join(login);
+        std::exception_ptr sendingFailure;
         try {
             co_await sending->Open();
         } catch (...) {
-            failure = std::current_exception();
+            sendingFailure = std::current_exception();
         }
         if (superseded())
             co_return;
         // Signed out meanwhile: the chat goes on as a guest's.
-        if (failure && SendMsgWS)
-            std::rethrow_exception(failure);
-        if (SendMsgWS)
-            SendMsgWS->Join(login);
+        if (sendingFailure && SendMsgWS && !failure)
+            failure = sendingFailure;
     }
+    if (failure)
+        std::rethrow_exception(failure);
     emit MsgReceived(QStringLiteral("Welcome!"));
 }
 

@@ -240,9 +240,12 @@ QCoro::Task<std::optional<bool>> Authentications::Validate(QString clientId, boo
     if (!IsAuthed())
         co_return false;
 
+    // The check may end long after it began (start-up does not wait for it): a refusal removes
+    // only the token it checked, never one a sign-in stored meanwhile.
+    const std::optional<QString> checked = GetAccessToken();
     bool rejected = false;
     try {
-        co_await HttpTransport::Send(validationRequest(GetAccessToken().value_or(QString()), clientId));
+        co_await HttpTransport::Send(validationRequest(checked.value_or(QString()), clientId));
         co_return true;
     } catch (const Exceptions::TwitchException& refused) {
         rejected = refused.Status == 401;
@@ -252,7 +255,7 @@ QCoro::Task<std::optional<bool>> Authentications::Validate(QString clientId, boo
     }
     if (!rejected)
         co_return std::nullopt;
-    if (IsAuthed()) {
+    if (IsAuthed() && GetAccessToken() == checked) {
         RemoveKey(auth_key);
         if (announceRemoval)
             RaiseAuthChanged(false);

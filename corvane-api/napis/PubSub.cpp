@@ -60,14 +60,6 @@ std::optional<Models::PubSubMsg> ParseFrame(const QString& text)
 
 } // namespace
 
-// Suspends InitConnection until its connection attempt has succeeded or failed.
-struct PubSub::FirstAttempt {
-    PubSub* self;
-    bool await_ready() const noexcept { return self->state_ != State::Connecting; }
-    void await_suspend(std::coroutine_handle<> waiter) noexcept { self->firstAttemptWaiter_ = waiter; }
-    void await_resume() const noexcept {}
-};
-
 PubSub::PubSub(QObject* parent) : QObject(parent)
 {
     timer_.setInterval(DefaultPingInterval);
@@ -75,6 +67,11 @@ PubSub::PubSub(QObject* parent) : QObject(parent)
     connect(&timer_, &QTimer::timeout, this, [this] { SendFrame(QStringLiteral("PING"), nullptr); });
     reconnectTimer_.setSingleShot(true);
     connect(&reconnectTimer_, &QTimer::timeout, this, &PubSub::Reconnect);
+    // A service that takes the connection but never answers its upgrade would hold the
+    // attempt for ever: it counts as a failed attempt and is tried again.
+    connectTimer_.setSingleShot(true);
+    connectTimer_.setInterval(DefaultConnectTimeout);
+    connect(&connectTimer_, &QTimer::timeout, this, &PubSub::ConnectionLost);
 }
 
 PubSub::~PubSub()
@@ -93,19 +90,18 @@ std::chrono::milliseconds PubSub::PingInterval() const
     return timer_.intervalAsDuration();
 }
 
+void PubSub::SetConnectTimeout(std::chrono::milliseconds timeout)
+{
+    connectTimer_.setInterval(timeout);
+}
+
 QCoro::Task<> PubSub::InitConnection()
 {
     if (state_ != State::Idle)
         co_return;
     server_ = ServerAddress();
     state_ = State::Connecting;
-    firstAttemptFailure_.reset();
     OpenSocket();
-    // Resumed only by this instance's own handlers, so it is still alive afterwards.
-    co_await FirstAttempt{this};
-    if (firstAttemptFailure_)
-        throw std::runtime_error("Cannot connect to the publish-subscribe service: "
-                                 + firstAttemptFailure_->toStdString());
 }
 
 QCoro::Task<> PubSub::Listen(QList<Models::Topics> topics, QString id, std::optional<QString> at)
@@ -165,12 +161,7 @@ void PubSub::Close()
     timer_.stop();
     DropSocket();
     listened_.clear();
-    const bool connecting = state_ == State::Connecting;
     state_ = State::Idle;
-    if (connecting) {
-        firstAttemptFailure_ = QStringLiteral("the connection was closed");
-        FinishFirstAttempt();
-    }
 }
 
 QString PubSub::TopicConvert(Models::Topics topic)
@@ -287,6 +278,7 @@ void PubSub::OpenSocket()
     connect(socket, &QWebSocket::connected, this, &PubSub::OnConnected);
     connect(socket, &QWebSocket::disconnected, this, &PubSub::OnSocketDown);
     connect(socket, &QWebSocket::textMessageReceived, this, &PubSub::OnText);
+    connectTimer_.start();
     socket->open(server_);
     // An address the socket refuses outright fails without a disconnected signal.
     if (socket_ == socket && socket->state() == QAbstractSocket::UnconnectedState)
@@ -296,6 +288,7 @@ void PubSub::OpenSocket()
 // Called from the socket's own signals, so it is deleted later, not here.
 void PubSub::DropSocket()
 {
+    connectTimer_.stop();
     QWebSocket* socket = std::exchange(socket_, nullptr);
     if (!socket)
         return;
@@ -306,23 +299,18 @@ void PubSub::DropSocket()
 
 void PubSub::OnConnected()
 {
+    connectTimer_.stop();
     backoff_.Reset();
     state_ = State::Connected;
     SendFrame(QStringLiteral("PING"), nullptr);
     ListenAgain();
     timer_.start();
-    FinishFirstAttempt();
 }
 
 void PubSub::OnSocketDown()
 {
     switch (state_) {
     case State::Connecting:
-        firstAttemptFailure_ = socket_ ? socket_->errorString() : QString();
-        DropSocket();
-        state_ = State::Idle;
-        FinishFirstAttempt();
-        break;
     case State::Connected:
     case State::Reconnecting:
         ConnectionLost();
@@ -350,6 +338,8 @@ void PubSub::OnText(const QString& text)
 
 void PubSub::ConnectionLost()
 {
+    if (state_ == State::Idle || state_ == State::Waiting)
+        return;
     timer_.stop();
     DropSocket();
     state_ = State::Waiting;
@@ -362,12 +352,6 @@ void PubSub::Reconnect()
         return;
     state_ = State::Reconnecting;
     OpenSocket();
-}
-
-void PubSub::FinishFirstAttempt()
-{
-    if (auto waiter = std::exchange(firstAttemptWaiter_, {}))
-        waiter.resume();
 }
 
 } // namespace CorvaneApi::napis

@@ -14,7 +14,6 @@
 #include <qcoro/qcorotask.h>
 
 #include <chrono>
-#include <coroutine>
 #include <optional>
 
 class QWebSocket;
@@ -26,14 +25,16 @@ namespace CorvaneApi::napis {
 // instance and connection. The socket, its timers and MsgReceived all live on the thread that
 // owns the instance (the UI thread).
 //
-// Once connected, the client keeps the connection up: when the service closes it, the network
-// drops it or the service asks for a "RECONNECT", it connects again after a growing wait (see
+// Once asked to connect, the client keeps the connection up: when the first attempt fails, the
+// service closes the connection, the network drops it, an upgrade goes unanswered or the
+// service asks for a "RECONNECT", it connects again after a growing wait (see
 // ReconnectBackoff) and listens again to every topic it listens to, each with its token. The
 // topics and tokens are kept in memory only. The keep-alive PING runs while connected.
 class PubSub : public QObject {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds DefaultPingInterval = std::chrono::minutes(4);
+    static constexpr std::chrono::milliseconds DefaultConnectTimeout = std::chrono::seconds(10);
 
     explicit PubSub(QObject* parent = nullptr);
     ~PubSub() override;
@@ -41,12 +42,15 @@ public:
     // The keep-alive interval; a running timer takes the new one at once.
     void SetPingInterval(std::chrono::milliseconds interval);
     std::chrono::milliseconds PingInterval() const;
+    // How long one attempt may wait for the service to take the connection.
+    void SetConnectTimeout(std::chrono::milliseconds timeout);
 
-    // Connects to the configured address ("pubsub.root" followed by "/v1"), sends a PING and
-    // starts the keep-alive. Fails with std::runtime_error when the address is neither wss nor
-    // ws to a loopback address (nothing is connected then), or when this first connection
-    // fails; a first connection is not retried. Returns at once while a connection is open,
-    // being opened or being restored.
+    // Starts connecting to the configured address ("pubsub.root" followed by "/v1") and
+    // returns without waiting for the connection: once it is up, a PING goes out, the topics
+    // listened to meanwhile follow and the keep-alive starts. A first attempt that fails is
+    // tried again like a dropped connection. Fails with std::runtime_error when the address is
+    // neither wss nor ws to a loopback address (nothing is connected then). Returns at once
+    // while a connection is open, being opened or being restored.
     QCoro::Task<> InitConnection();
 
     // A PING, then one LISTEN of the topics' names with `id`, in the order given, with `at` as
@@ -83,7 +87,6 @@ private:
         QString name;
         std::optional<QString> token;
     };
-    struct FirstAttempt;
 
     static QUrl ServerAddress();
     static QList<QString> TopicNames(const QList<Models::Topics>& topics, const QString& id);
@@ -102,17 +105,15 @@ private:
     void OnText(const QString& text);
     void ConnectionLost();
     void Reconnect();
-    void FinishFirstAttempt();
 
     State state_ = State::Idle;
     QUrl server_;
     QWebSocket* socket_ = nullptr;
     QTimer timer_;
     QTimer reconnectTimer_;
+    QTimer connectTimer_;
     ReconnectBackoff backoff_;
     QList<ListenedTopic> listened_;
-    std::coroutine_handle<> firstAttemptWaiter_;
-    std::optional<QString> firstAttemptFailure_;
 };
 
 } // namespace CorvaneApi::napis

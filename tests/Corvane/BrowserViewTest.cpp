@@ -10,6 +10,8 @@
 #include "WaitUntil.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QVariantAnimation>
 
 #include <gtest/gtest.h>
@@ -170,6 +172,22 @@ TEST_F(BrowserViewTest, AFailedFirstLoadIsTriedAgainOnTheNextArrival)
     bench.frame.GoBack();
     ASSERT_EQ(bench.frame.Content(), page) << "the page is kept";
     ASSERT_TRUE(WaitUntil([&] { return page->IsLoaded(); }, 5000));
+    EXPECT_FALSE(ItemsOf(page->GV()->ItemsSource()).isEmpty());
+}
+
+TEST_F(BrowserViewTest, ALoadSaysItIsOnItsWayAndAFailedOneOffersToTryAgain)
+{
+    bench.Refuse(Categories);
+    BrowserView* page = bench.Open<BrowserView>();
+    EXPECT_TRUE(page->Status().Text->isVisibleTo(page));
+    EXPECT_EQ(page->Status().Text->text(), QStringLiteral("Loading…"));
+    ASSERT_TRUE(WaitUntil([&] { return page->Status().Retry->isVisibleTo(page); }, 5000));
+    EXPECT_EQ(page->Status().Text->text(), QStringLiteral("This list could not be loaded."));
+
+    bench.Answer(Categories);
+    page->Status().Retry->click();
+    ASSERT_TRUE(WaitUntil([&] { return page->IsLoaded(); }, 5000));
+    EXPECT_FALSE(page->Status().Text->isVisibleTo(page));
     EXPECT_FALSE(ItemsOf(page->GV()->ItemsSource()).isEmpty());
 }
 

@@ -226,7 +226,8 @@ TEST_F(ChannelViewTest, RefreshReloadsTheChannelShownAndAFailedChannelOpensAgain
 {
     service.Refuse("ChannelRoot_Channel");
     ChannelView* page = Open(QStringLiteral("rivenstone"));
-    ASSERT_TRUE(WaitUntil([&] { return page->StatusTB->isVisible(); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return page->StatusTB->text() == "This channel could not be loaded."; }, 5000));
+    EXPECT_TRUE(page->StatusTB->isVisible());
     EXPECT_EQ(page->Channel(), nullptr);
 
     service.handlers["ChannelRoot_Channel"] = [](const json&) { return ChannelReply("rivenstone", false); };
@@ -249,6 +250,35 @@ TEST_F(ChannelViewTest, RefreshReloadsTheChannelShownAndAFailedChannelOpensAgain
     ASSERT_TRUE(WaitUntil([&] { return animation.state() == QAbstractAnimation::Stopped; }, 5000));
     EXPECT_EQ(service.Count("ChannelRoot_Channel"), 3);
     EXPECT_EQ(service.Count("ChannelPanels"), 2);
+}
+
+TEST_F(ChannelViewTest, ASlowOrBrokenReplySaysSoAndRefreshLoadsAgain)
+{
+    service.hold = [](const QString& name, const json&) { return name == "ChannelRoot_Channel"; };
+    ChannelView* page = Open(QStringLiteral("rivenstone"));
+    ASSERT_TRUE(WaitUntil([&] { return service.HeldCount() == 1; }, 5000));
+    EXPECT_TRUE(page->StatusTB->isVisible()) << "a slow reply shows that the page loads";
+    EXPECT_EQ(page->StatusTB->text(), QStringLiteral("Loading…"));
+    EXPECT_EQ(page->DisplayNameTB->text(), QStringLiteral("rivenstone"));
+    service.hold = nullptr;
+
+    // Valid JSON, but the login is a number: no channel of this name.
+    for (const char* broken : { R"({"id":"1001","login":5,"displayName":"x","__typename":"User"})", R"({"__typename":"User"})" }) {
+        service.handlers["ChannelRoot_Channel"] = [broken](const json&) {
+            return json { { "data", { { "user", json::parse(broken) } } } };
+        };
+        Corvane::RefreshHelper::RequestRefresh(nullptr);
+        service.ReleaseHeld();
+        ASSERT_TRUE(WaitUntil([&] { return page->StatusTB->text() == "This channel could not be loaded."; }, 5000)) << broken;
+        EXPECT_TRUE(page->StatusTB->isVisible());
+        EXPECT_EQ(page->Channel(), nullptr);
+        EXPECT_EQ(page->DisplayNameTB->text(), QStringLiteral("rivenstone")) << "the page keeps a title";
+    }
+
+    service.handlers["ChannelRoot_Channel"] = [](const json&) { return ChannelReply("rivenstone", false); };
+    Corvane::RefreshHelper::RequestRefresh(nullptr);
+    ASSERT_TRUE(Shows(page, "rivenstone shown")) << "the service is back";
+    EXPECT_FALSE(page->StatusTB->isVisible());
 }
 
 TEST_F(ChannelViewTest, FollowToggleKeepsWhatTheServiceConfirmed)

@@ -147,6 +147,39 @@ TEST_F(ChatListViewTest, ShowsTheNewestRowsAtTheBottomAndReusesTheirWidgets)
     EXPECT_TRUE(Realized().isEmpty());
 }
 
+// The lines shown on screen, top to bottom.
+QStringList Shown(ChatListView& view)
+{
+    QList<const ChatItemTemplate*> widgets;
+    for (const auto* widget : view.viewport()->findChildren<ChatItemTemplate*>(Qt::FindDirectChildrenOnly))
+        if (widget->isVisible() && widget->geometry().intersects(view.viewport()->rect()))
+            widgets.append(widget);
+    std::sort(widgets.begin(), widgets.end(), [](auto* a, auto* b) { return a->y() < b->y(); });
+    QStringList texts;
+    for (const auto* widget : widgets)
+        texts.append(TextOf(widget));
+    return texts;
+}
+
+TEST_F(ChatListViewTest, AFloodThatReplacesEveryLineNeverLeavesTheListDrawnEmpty)
+{
+    model.Append(Texts(0, 99));
+    Settle();
+    const QStringList before = Shown(view);
+    ASSERT_FALSE(before.isEmpty());
+    for (int batch = 1; batch <= 5; ++batch) {
+        // A batch larger than the list: every line on screen goes before the next layout.
+        model.Append(Texts(batch * 1000, 150));
+        model.RemoveFirst(150);
+        EXPECT_FALSE(Shown(view).isEmpty()) << "between two layouts the screen keeps lines, batch " << batch;
+        Settle();
+        const QStringList shown = Shown(view);
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_EQ(shown.last(), QStringLiteral("line %1").arg(batch * 1000 + 149)) << "the newest line is shown";
+        Realized();
+    }
+}
+
 TEST_F(ChatListViewTest, KindsOfRowsTakeTemplatesOfTheirOwnKind)
 {
     auto message = std::make_shared<ChatMessage>();

@@ -7,6 +7,7 @@
 #include "WaitUntil.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QVariantAnimation>
 
@@ -71,6 +72,24 @@ TEST(DiscoverViewTest, LoadsOnceAndAfterAFailureAgainOnTheNextArrival)
     bench.frame.Navigate<ElsewherePage>();
     bench.frame.GoBack();
     EXPECT_FALSE(bench.WaitForCount(Shelves, 3, 300)) << "a loaded page does not load on arrival";
+}
+
+TEST(DiscoverViewTest, ALoadSaysItIsOnItsWayAndAFailedOneOffersToTryAgain)
+{
+    PageBench bench;
+    bench.Refuse(Shelves);
+    DiscoverView* page = bench.Open<DiscoverView>();
+    EXPECT_TRUE(page->Status().Text->isVisibleTo(page));
+    EXPECT_EQ(page->Status().Text->text(), QStringLiteral("Loading…"));
+    EXPECT_FALSE(page->Status().Retry->isVisibleTo(page));
+    ASSERT_TRUE(WaitUntil([&] { return page->Status().Retry->isVisibleTo(page); }, 5000));
+    EXPECT_EQ(page->Status().Text->text(), QStringLiteral("The discover page could not be loaded."));
+
+    bench.Answer(Shelves);
+    page->Status().Retry->click();
+    ASSERT_TRUE(WaitUntil([&] { return page->IsLoaded(); }, 5000));
+    EXPECT_FALSE(page->Status().Text->isVisibleTo(page));
+    EXPECT_FALSE(page->Status().Retry->isVisibleTo(page));
 }
 
 TEST(DiscoverViewTest, RefreshReloadsAndAFailedOneStopsItsAnimationAndKeepsTheShelves)

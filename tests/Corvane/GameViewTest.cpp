@@ -226,6 +226,29 @@ TEST_F(GameViewTest, AFailedFirstLoadOfATabLoadsAgainWhenTheTabIsShownAgain)
     EXPECT_EQ(bench.Count(Videos), 2);
 }
 
+TEST_F(GameViewTest, ACategoryOrTabThatFailsSaysSoAndTryAgainLoadsIt)
+{
+    bench.Refuse(Banner);
+    GameView* page = bench.Open<GameView>(QStringLiteral("Just Chatting"));
+    EXPECT_EQ(page->Status().Text->text(), QStringLiteral("Loading…"));
+    EXPECT_TRUE(page->Status().Text->isVisibleTo(page));
+    ASSERT_TRUE(WaitUntil([&] { return page->Status().Retry->isVisibleTo(page); }, 5000));
+    EXPECT_EQ(page->Status().Text->text(), QStringLiteral("This category could not be loaded."));
+
+    bench.Answer(Banner);
+    bench.Refuse(Lives);
+    page->Status().Retry->click();
+    ASSERT_TRUE(WaitUntil([&] { return page->Data() != nullptr; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return page->Status().Text->text() == "This list could not be loaded."; }, 5000));
+    EXPECT_TRUE(page->Status().Retry->isVisibleTo(page));
+
+    bench.Answer(Lives);
+    page->Status().Retry->click();
+    ASSERT_TRUE(WaitUntil([&] { return page->LiveGV()->ItemsSource() != nullptr; }, 5000));
+    EXPECT_FALSE(page->Status().Text->isVisibleTo(page));
+    EXPECT_FALSE(page->Status().Retry->isVisibleTo(page));
+}
+
 TEST_F(GameViewTest, RefreshReloadsTheTabShownAndAFailedOneStopsItsAnimation)
 {
     GameView* page = OpenLoaded();

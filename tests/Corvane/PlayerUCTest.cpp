@@ -8,6 +8,7 @@
 #include "SystemMediaControls.h"
 #include "TestEnvironment.h"
 #include "UserControls/Players/CustomPlaybackControls.h"
+#include "UserControls/Players/PlaybackRecovery.h"
 #include "UserControls/Players/PlayerUC.h"
 #include "napis/Authentications.h"
 
@@ -152,6 +153,73 @@ TEST_F(PlayerUCTest, RecordedVideoResumesWhereItWasLeftAndEnds)
     CorvaneTest::Run(player.Load(RecordedVideo(QStringLiteral("772")), QStringLiteral("beta")));
     ASSERT_TRUE(WaitUntil([&] { return IsPlaying(player); }, PlayMs));
     EXPECT_FALSE(Answer(QStringLiteral("Resume"), QStringLiteral("No"), 300)) << "nothing stored: no offer";
+}
+
+int RequestsFor(CorvaneFakes::FakeHttpServer& server, const QString& path)
+{
+    int count = 0;
+    for (const auto& request : server.Requests())
+        count += request.path == path ? 1 : 0;
+    return count;
+}
+
+TEST_F(PlayerUCTest, ALiveStreamThatFailsIsAskedForAgainUntilItPlays)
+{
+    SetQuality(180);
+    PlayerUC player;
+    int failures = 0;
+    QObject::connect(player.MediaPlayer(), &Platform::MediaPlayer::MediaFailed, [&] { ++failures; });
+    auto* status = player.findChild<QLabel*>(QStringLiteral("PlaybackStatusTB"));
+    ASSERT_NE(status, nullptr);
+    const QString master = QStringLiteral("/api/channel/hls/gamma.m3u8");
+
+    Live().SetOutage(true);
+    CorvaneTest::Run(player.Load(LiveStream(QStringLiteral("gamma")), QStringLiteral("gamma")));
+    ASSERT_TRUE(WaitUntil([&] { return failures == 1; }, PlayMs));
+    EXPECT_TRUE(status->isVisibleTo(&player)) << "the viewer sees that the stream is being brought back";
+    EXPECT_FALSE(status->text().isEmpty());
+    EXPECT_TRUE(player.Recovery()->IsRetrying());
+    const int asked = RequestsFor(Service().Usher(), master);
+    ASSERT_TRUE(WaitUntil([&] { return failures == 2; }, 5000)) << "asked again by itself";
+    EXPECT_GT(RequestsFor(Service().Usher(), master), asked) << "a fresh token and master playlist";
+    EXPECT_TRUE(player.Recovery()->IsRetrying()) << "and again after a longer wait";
+
+    Live().Restart(); // the service is back
+    ASSERT_TRUE(WaitUntil([&] { return IsPlaying(player); }, PlayMs));
+    EXPECT_FALSE(status->isVisibleTo(&player));
+    EXPECT_FALSE(player.Recovery()->IsRetrying());
+    EXPECT_EQ(player.Stream()->Broadcaster->Login, QStringLiteral("gamma"));
+}
+
+TEST_F(PlayerUCTest, ARecordedVideoOrClipThatFailsSaysSoAndIsNotAskedForAgain)
+{
+    SetQuality(-1);
+    QString broken = Service().VideoMasterPlaylist();
+    broken.replace(QStringLiteral("/hls/"), QStringLiteral("/gone/"));
+    Service().Usher().Route("GET", QStringLiteral("/vod/990.m3u8"), [broken](const auto&) {
+        return CorvaneFakes::FakeResponse::Text(broken.toUtf8(), 200, "application/vnd.apple.mpegurl");
+    });
+    PlayerUC player;
+    int failures = 0;
+    QObject::connect(player.MediaPlayer(), &Platform::MediaPlayer::MediaFailed, [&] { ++failures; });
+    auto* status = player.findChild<QLabel*>(QStringLiteral("PlaybackStatusTB"));
+    CorvaneTest::Run(player.Load(RecordedVideo(QStringLiteral("990")), QStringLiteral("beta")));
+    ASSERT_TRUE(WaitUntil([&] { return failures == 1; }, PlayMs));
+    EXPECT_EQ(status->text(), QStringLiteral("This video could not be played."));
+    EXPECT_TRUE(status->isVisibleTo(&player));
+    EXPECT_FALSE(player.Recovery()->IsRetrying());
+    const int asked = RequestsFor(Service().Usher(), QStringLiteral("/vod/990.m3u8"));
+    EXPECT_FALSE(WaitUntil([&] { return failures > 1; }, 1500));
+    EXPECT_EQ(RequestsFor(Service().Usher(), QStringLiteral("/vod/990.m3u8")), asked);
+
+    CorvaneApi::GplData::Models::ClipQuality clip;
+    clip.Quality = 720;
+    clip.SourceUrl = Service().Media().BaseUrl().toString() + QStringLiteral("/gone/clip.mp4");
+    player.Play(QList { clip });
+    EXPECT_TRUE(status->isHidden()) << "a new source clears the last failure";
+    ASSERT_TRUE(WaitUntil([&] { return failures == 2; }, PlayMs));
+    EXPECT_EQ(status->text(), QStringLiteral("This clip could not be played."));
+    EXPECT_FALSE(player.Recovery()->IsRetrying());
 }
 
 TEST_F(PlayerUCTest, WatchCounterAndDisplayRequestFollowPlayback)

@@ -21,6 +21,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -319,6 +320,25 @@ TEST_F(PlayerViewTest, AFailedLoadLeavesThePageAbleToLoadAgain)
     EXPECT_TRUE(WaitUntil([&] { return MainPage::Player->Stream() && MainPage::Player->Stream()->Id == "60411"; }, 10000));
 }
 
+TEST_F(PlayerViewTest, AChannelThatFailsSaysSoAndFailingExtrasStopNothing)
+{
+    brokenLogin = "broken";
+    Load(QStringLiteral("broken"));
+    EXPECT_EQ(Page().Status().Text->text(), QStringLiteral("This channel could not be loaded."));
+    EXPECT_TRUE(Page().Status().Retry->isVisibleTo(&Page()));
+
+    // The panels and the drops notice cannot be had: the video plays all the same.
+    const json refused { { "errors", { { { "message", "service unavailable" } } } } };
+    bench.gql.Router().On(QStringLiteral("ChannelPanels"), [refused](const json&) { return refused; });
+    bench.gql.Router().On(QStringLiteral("Drops_ChannelDrops_User"), [refused](const json&) { return refused; });
+    brokenLogin.clear();
+    Page().Status().Retry->click();
+    ASSERT_TRUE(WaitUntil([&] { return MainPage::Player->Stream() && MainPage::Player->Stream()->Id == "60411"; }, 10000));
+    ASSERT_NE(Page().Channel(), nullptr);
+    EXPECT_FALSE(Page().Status().Text->isVisibleTo(&Page()));
+    EXPECT_FALSE(Page().Status().Retry->isVisibleTo(&Page()));
+}
+
 TEST_F(PlayerViewTest, AnEarlierLoadThatEndsLaterChangesNothing)
 {
     int collectorAsks = 0;
@@ -412,6 +432,20 @@ TEST_F(PlayerViewTest, ARecordedVideoPlaysAndSharesItsLink)
 
     Load(QStringLiteral("rivenstone"), false, std::nullopt);
     EXPECT_EQ(Page().Video(), nullptr) << "a video request without an id stops after clearing";
+}
+
+TEST_F(PlayerViewTest, AHangingPublishSubscribeHandshakeHoldsUpNeitherVideoNorChat)
+{
+    bench.pubsub.Socket.Hang();
+    frame->Navigate<PlayerView>(QVariant::fromValue(PlayerViewParameter { "rivenstone", true, std::nullopt }));
+    ASSERT_TRUE(WaitUntil([&] { return MainPage::Player->MediaPlayer()->Source() != nullptr; }, 10000))
+        << "the video loads";
+    EXPECT_TRUE(WaitUntil([&] { return bench.chat.ConnectionOf(QStringLiteral("justinfan")) >= 0; }, 5000))
+        << "the chat loads";
+    EXPECT_TRUE(Listened().isEmpty());
+    bench.pubsub.Socket.Restore();
+    EXPECT_TRUE(WaitUntil([&] { return Listened() == RivenTopics; }, 10000))
+        << "the topics are listened to once the connection comes";
 }
 
 TEST_F(PlayerViewTest, TheChatPanelFollowsTheLoadsAndThePage)

@@ -8,7 +8,9 @@
 #include "Views/SearchView.h"
 #include "WaitUntil.h"
 
+#include <QLabel>
 #include <QListView>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -74,6 +76,27 @@ TEST(SearchViewTest, AGroupWithoutResultsStillShowsItsTitle)
     EXPECT_TRUE(page->ResultsCVS()->Groups()[1].Items.isEmpty());
     EXPECT_TRUE(page->ResultsCVS()->Groups()[2].Items.isEmpty());
     EXPECT_EQ(page->ResultsCVS()->rowCount(), 3 + 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SearchViewTest, ASearchSaysItRunsAndAFailedOneOffersToTryAgain)
+{
+    PageBench bench;
+    bench.Refuse(Search);
+    SearchView* page = bench.Open<SearchView>(QStringLiteral("alpha"));
+    EXPECT_EQ(page->Status().Text->text(), QStringLiteral("Loading…"));
+    EXPECT_TRUE(page->Status().Text->isVisibleTo(page));
+    ASSERT_TRUE(WaitUntil([&] { return page->Status().Retry->isVisibleTo(page); }, 5000));
+    EXPECT_EQ(page->Status().Text->text(), QStringLiteral("The search could not be done."));
+
+    bench.Answer(Search);
+    page->Status().Retry->click();
+    ASSERT_TRUE(WaitUntil([&] { return !page->ResultsCVS()->Groups().isEmpty(); }, 5000));
+    EXPECT_EQ(bench.LastVariables(Search)["query"], "alpha") << "the same search again";
+    EXPECT_FALSE(page->Status().Text->isVisibleTo(page));
 }
 
 } // namespace

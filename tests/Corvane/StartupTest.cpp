@@ -11,6 +11,7 @@
 #include "FakeIdentityService.h"
 #include "TestEnvironment.h"
 #include "TokenKey.h"
+#include "WaitUntil.h"
 #include "napis/Authentications.h"
 
 #include "Ads.h"
@@ -20,6 +21,7 @@
 #include "Page.h"
 #include "SystemNavigationManager.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QTcpServer>
 
@@ -141,19 +143,80 @@ TEST_F(StartupTest, LaunchOpensTheMainPageInTheShownWindowWithAValidToken)
     EXPECT_FALSE(Pellora::AdsHelper::ShowAd()) << "no advertisement after start-up";
     ASSERT_NE(App::AppSettings, nullptr);
     EXPECT_TRUE(App::AppSettings->NativeLogin);
-    bool validated = false;
-    for (const auto& request : server.Requests())
-        validated = validated || (request.path == "/oauth2/validate" && request.Header("Authorization") == "OAuth " + Token.toUtf8());
-    EXPECT_TRUE(validated) << "the stored token is checked at launch";
+    const auto validated = [&] {
+        for (const auto& request : server.Requests())
+            if (request.path == "/oauth2/validate" && request.Header("Authorization") == "OAuth " + Token.toUtf8())
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(CorvaneFakes::WaitUntil(validated, 5000)) << "the stored token is checked at launch";
 }
 
 TEST_F(StartupTest, ARejectedTokenIsClearedAndTheLaunchGoesOn)
 {
     storeToken(QStringLiteral("a-token-the-service-no-longer-knows"));
     launch(QString());
+    EXPECT_TRUE(showsMainPageWith(QString()));
+    ASSERT_TRUE(CorvaneFakes::WaitUntil([&] { return !authEvents.isEmpty(); }, 5000)) << "the check ends by itself";
     EXPECT_FALSE(Platform::ApplicationData::LocalSettings().HasKey(Authentications::auth_key));
     EXPECT_EQ(authEvents, QList<bool> { false });
-    EXPECT_TRUE(showsMainPageWith(QString()));
+}
+
+TEST_F(StartupTest, ASilentIdentityHostNeitherHoldsTheWindowNorLosesTheToken)
+{
+    identity.SetValidateAnswer(FakeResponse::NoAnswer());
+    storeToken(Token);
+    QElapsedTimer clock;
+    clock.start();
+    launch(QStringLiteral("some_channel"));
+    EXPECT_LT(clock.elapsed(), 5000) << "the launch does not wait for the token's check";
+    EXPECT_TRUE(showsMainPageWith(QStringLiteral("some_channel")));
+    EXPECT_TRUE(app->Window()->isVisible());
+    ASSERT_TRUE(CorvaneFakes::WaitUntil(
+        [&] {
+            for (const auto& request : server.Requests())
+                if (request.path == "/oauth2/validate")
+                    return true;
+            return false;
+        },
+        5000))
+        << "the check runs meanwhile";
+    EXPECT_TRUE(Authentications::IsAuthed());
+    server.CloseAllConnections();
+    EXPECT_TRUE(Authentications::IsAuthed()) << "an unanswered check keeps the token";
+    EXPECT_TRUE(authEvents.isEmpty());
+}
+
+TEST_F(StartupTest, TheWindowShowsWhileTheFeatureDocumentIsOnItsWay)
+{
+    Corvane::CloudSettings::SetTimeout(std::chrono::milliseconds(1500));
+    server.Route("GET", DocumentPath, [](const CorvaneFakes::RecordedRequest&) { return FakeResponse::NoAnswer(); });
+    bool done = false;
+    auto run = [](App* started, bool* finished) -> QCoro::Task<> {
+        co_await started->OnLaunched(activation(ActivationKind::Launch, QStringLiteral("some_channel")));
+        *finished = true;
+    }(app.get(), &done);
+    EXPECT_FALSE(done);
+    EXPECT_TRUE(app->Window()->isVisible()) << "shown at once";
+    EXPECT_TRUE(showsMainPageWith(QStringLiteral("some_channel")));
+    EXPECT_FALSE(Pellora::AdsHelper::ShowAd()) << "and never with an advertisement";
+    ASSERT_TRUE(CorvaneFakes::WaitUntil([&] { return done; }, 10000));
+    EXPECT_TRUE(App::AppSettings->NativeLogin) << "the fallback document once the bound is over";
+    server.CloseAllConnections();
+}
+
+TEST_F(StartupTest, ALateRefusalRemovesOnlyTheTokenItChecked)
+{
+    identity.SetValidateAnswer(FakeResponse::Json(R"({"status":401,"message":"invalid access token"})", 401).Held());
+    storeToken(QStringLiteral("a-token-the-service-no-longer-knows"));
+    launch(QString());
+    ASSERT_TRUE(server.WaitForRequests(1));
+    ASSERT_TRUE(CorvaneFakes::WaitUntil([&] { return server.HeldCount() > 0; }, 5000));
+    storeToken(Token); // a sign-in while the check was on its way
+    server.ReleaseHeld();
+    CorvaneFakes::WaitUntil([&] { return false; }, 300);
+    EXPECT_EQ(Authentications::GetAccessToken(), Token);
+    EXPECT_TRUE(authEvents.isEmpty());
 }
 
 TEST_F(StartupTest, AnUnreachableServiceKeepsTheTokenAndTheLaunchGoesOn)
@@ -170,6 +233,23 @@ TEST_F(StartupTest, AnUnreachableServiceKeepsTheTokenAndTheLaunchGoesOn)
     EXPECT_TRUE(Pellora::AdsHelper::AdSetting.AdsJumbo);
     EXPECT_FALSE(Pellora::AdsHelper::AdSetting.Microsoft);
     EXPECT_FALSE(Pellora::AdsHelper::AdSetting.Affiliate);
+}
+
+// The document's bound ends the fetch from inside its own timer: the launch goes on from there
+// and must not pull the timer or the network manager from under that signal.
+TEST_F(StartupTest, ADocumentLaterThanItsBoundFallsBackAndTheLaunchGoesOn)
+{
+    Corvane::CloudSettings::SetTimeout(std::chrono::milliseconds(150));
+    for (FakeResponse late : {FakeResponse::Json(R"({"nl":false})").Delayed(1500), FakeResponse::NoAnswer()}) {
+        server.Route("GET", DocumentPath, [late](const CorvaneFakes::RecordedRequest&) { return late; });
+        app = std::make_unique<App>();
+        launch(QStringLiteral("some_channel"));
+        EXPECT_TRUE(showsMainPageWith(QStringLiteral("some_channel")));
+        EXPECT_TRUE(app->Window()->isVisible());
+        ASSERT_NE(App::AppSettings, nullptr);
+        EXPECT_TRUE(App::AppSettings->NativeLogin) << "the fallback document";
+        server.CloseAllConnections();
+    }
 }
 
 TEST_F(StartupTest, OnlyAChannelLoginIsTakenAsTheLaunchArgument)

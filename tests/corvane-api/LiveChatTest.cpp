@@ -249,6 +249,28 @@ TEST_F(LiveChatTest, ConnectionsDroppedOrClosedByTheServiceAreReconnectedAndRejo
     EXPECT_EQ(GuestFrames(FramesOf(4, 6)).last(), "JOIN #chan");
 }
 
+TEST_F(LiveChatTest, AFirstConnectionThatFailsIsTriedAgainAndJoinsWhenTheServiceIsBack)
+{
+    SignIn();
+    server.Server().Refuse();
+    EXPECT_THROW(Join(QStringLiteral("chan")), std::runtime_error);
+    EXPECT_EQ(server.ConnectionCount(), 0);
+    server.Server().Restore();
+    // Both sockets come up by themselves, log in and join the channel asked for.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return server.ConnectionOf(QStringLiteral("justinfan")) >= 0
+                   && server.ConnectionOf(QStringLiteral("Viewer_1")) >= 0;
+        },
+        8000));
+    EXPECT_EQ(V(GuestFrames(FramesOf(server.ConnectionOf(QStringLiteral("justinfan")), 6))),
+              V(Logins(QStringLiteral("BLANKGUEST"), QStringLiteral("justinfan#"), QStringLiteral("chan"))));
+    EXPECT_EQ(V(FramesOf(server.ConnectionOf(QStringLiteral("Viewer_1")), 6)),
+              V(Logins(QStringLiteral("oauth:") + kToken, QStringLiteral("Viewer_1"), QStringLiteral("chan"))));
+    server.SendLines({PrivMsg(QStringLiteral("back"))}, server.ConnectionOf(QStringLiteral("justinfan")));
+    EXPECT_TRUE(WaitUntil([&] { return events.contains(QStringLiteral("msg:back")); }, 5000));
+}
+
 TEST_F(LiveChatTest, SignOutClosesTheSendingSocket)
 {
     SignIn();

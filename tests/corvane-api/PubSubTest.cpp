@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
@@ -448,19 +449,42 @@ TEST_F(PubSubTest, CloseEndsTheConnectionForGood)
     EXPECT_EQ(service.Socket.Frames(0).size(), 0);
 }
 
-TEST_F(PubSubTest, AFirstConnectionThatFailsFaultsInitConnection)
+// The listens of a caller that did not wait for the connection, as the service got them.
+bool ListenedOnSomeConnection(const FakePubSubServer& service, const QString& topic)
 {
-    QUrl closed;
-    {
-        FakeWebSocketServer gone;
-        closed = gone.Url();
-    }
-    AppConfig::Override({{"pubsub", {{"root", closed.toString().toStdString()}}}});
-    EXPECT_THROW(Await(pubsub->InitConnection()), std::runtime_error);
-    // It may be tried again.
-    AppConfig::Override(service.Config());
+    for (int connection = 0; connection < service.Socket.ConnectionCount(); ++connection)
+        for (const auto& listened : service.Listened(connection))
+            if (listened.topic == topic && listened.token == Token)
+                return true;
+    return false;
+}
+
+TEST_F(PubSubTest, AFirstConnectionThatFailsIsTriedAgainUntilTheServiceIsBack)
+{
+    service.Socket.Refuse();
     Await(pubsub->InitConnection());
-    EXPECT_TRUE(service.Socket.WaitForFrames(1));
+    Await(pubsub->Listen({Topics::Precense}, QStringLiteral("12826"), Token));
+    EXPECT_FALSE(service.Socket.WaitForConnections(1, 1500)) << "the service is down";
+    service.Socket.Restore();
+    ASSERT_TRUE(service.Socket.WaitForConnections(1, 10000)) << "tried again by itself";
+    EXPECT_TRUE(WaitUntil([&] { return ListenedOnSomeConnection(service, QStringLiteral("presence.12826")); }, 5000));
+    ASSERT_TRUE(service.Socket.WaitForFrames(2, 5000, 0));
+    EXPECT_TRUE(service.Socket.Frames(0).first().contains(QLatin1String(R"("type":"PING")")));
+}
+
+TEST_F(PubSubTest, AHandshakeThatHangsHoldsUpNoCallerAndIsTriedAgain)
+{
+    pubsub->SetConnectTimeout(200ms);
+    service.Socket.Hang();
+    QElapsedTimer clock;
+    clock.start();
+    Await(pubsub->InitConnection());
+    Await(pubsub->Listen({Topics::Precense}, QStringLiteral("12826"), Token));
+    EXPECT_LT(clock.elapsed(), 1000) << "nobody waits for the handshake";
+    EXPECT_FALSE(WaitUntil([&] { return service.Socket.ConnectionCount() > 0; }, 700));
+    service.Socket.Restore();
+    EXPECT_TRUE(WaitUntil([&] { return ListenedOnSomeConnection(service, QStringLiteral("presence.12826")); }, 10000))
+        << "the listen goes out once the service takes the connection";
 }
 
 TEST_F(PubSubTest, TheTokenNeverTravelsOverPlainWsToAnotherMachine)

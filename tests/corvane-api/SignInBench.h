@@ -36,7 +36,13 @@ public:
         Platform::ApplicationData::LocalSettings().Remove(CorvaneApi::napis::Authentications::auth_key);
     }
 
-    ~SignInBench() { Corvane::Shared::AppConfig::ClearOverride(); }
+    // The stored token lives in the settings that every later test of the process reads: it
+    // goes with the bench, or a signed-out test after this one would run signed in.
+    ~SignInBench()
+    {
+        Platform::ApplicationData::LocalSettings().Remove(CorvaneApi::napis::Authentications::auth_key);
+        Corvane::Shared::AppConfig::ClearOverride();
+    }
 
     void PointServicesAt(const std::string& base)
     {

@@ -34,6 +34,8 @@ FakeLivePlaylist::FakeLivePlaylist(FakeHlsService& service) : service_(service)
             return FakeResponse::Text("no such live variant", 404);
         if (!clock_.isValid())
             clock_.start();
+        if (outage_)
+            return FakeResponse::Text("playlist service unavailable", 503);
         return FakeResponse::Text(VariantPlaylist(group, clock_.elapsed()).toUtf8(), 200, kPlaylistType);
     });
 }
@@ -70,6 +72,7 @@ void FakeLivePlaylist::ServeChannelMasters()
 void FakeLivePlaylist::Restart()
 {
     clock_.invalidate();
+    outage_ = false;
 }
 
 QString FakeLivePlaylist::VariantPlaylist(const QString& group, qint64 elapsedMs) const

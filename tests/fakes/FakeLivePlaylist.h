@@ -34,6 +34,9 @@ public:
 
     // The broadcast starts again at the next variant request.
     void Restart();
+    // While on, every variant playlist answers 503, as a playlist service in trouble would;
+    // the broadcast's clock runs on meanwhile.
+    void SetOutage(bool on) { outage_ = on; }
 
     // The variant playlist of `group` as it reads `elapsedMs` after the broadcast started.
     QString VariantPlaylist(const QString& group, qint64 elapsedMs) const;
@@ -43,6 +46,7 @@ private:
 
     FakeHlsService& service_;
     QElapsedTimer clock_;
+    bool outage_ = false;
 };
 
 } // namespace CorvaneFakes

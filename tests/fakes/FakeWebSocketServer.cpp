@@ -13,6 +13,25 @@ FakeWebSocketServer::FakeWebSocketServer(QObject* parent)
     if (!server_.listen(QHostAddress::LocalHost, 0))
         throw std::runtime_error("fake WebSocket server cannot listen: "
                                  + server_.errorString().toStdString());
+    port_ = server_.serverPort();
+}
+
+void FakeWebSocketServer::Refuse()
+{
+    server_.close();
+}
+
+void FakeWebSocketServer::Hang()
+{
+    server_.pauseAccepting();
+}
+
+void FakeWebSocketServer::Restore()
+{
+    if (!server_.isListening() && !server_.listen(QHostAddress::LocalHost, port_))
+        throw std::runtime_error("fake WebSocket server cannot listen again: "
+                                 + server_.errorString().toStdString());
+    server_.resumeAccepting();
 }
 
 FakeWebSocketServer::~FakeWebSocketServer()
@@ -34,7 +53,7 @@ QUrl FakeWebSocketServer::Url() const
 
 quint16 FakeWebSocketServer::Port() const
 {
-    return server_.serverPort();
+    return port_;
 }
 
 int FakeWebSocketServer::ConnectionCount() const

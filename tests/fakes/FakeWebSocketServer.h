@@ -55,6 +55,14 @@ public:
     // Drops the connection without a close handshake, as a network failure would.
     void AbortConnection(int connection);
 
+    // Outages of the whole service, on the same port. Refuse: nothing listens, so connecting
+    // is refused. Hang: connections are taken by the system but no upgrade request is
+    // answered, a handshake that never ends. Restore: back to normal; a connection that
+    // hung meanwhile is answered now.
+    void Refuse();
+    void Hang();
+    void Restore();
+
     // Called after each received message is recorded; it may answer with SendText.
     void SetOnFrame(FrameHandler handler);
 
@@ -80,6 +88,7 @@ private:
     QWebSocket* OpenSocket(int connection) const;
 
     QWebSocketServer server_;
+    quint16 port_ = 0;
     QList<Entry> connections_;
     QList<QString> allFrames_;
     FrameHandler onFrame_;

@@ -198,8 +198,20 @@ TEST_F(ApplicationDataTest, UnreadableEntryReadsAbsentAndIsKept)
     EXPECT_TRUE(readAll(path).contains("\"i64\""));
     EXPECT_FALSE(QFileInfo::exists(path + ".bad"));
 
+    // A default written over a value of the wrong kind keeps the file as it was aside, so
+    // what the user set is not lost without a trace.
+    const QByteArray before = readAll(path);
     EXPECT_TRUE(store.InsertIfAbsent("wrong", false));
     EXPECT_EQ(store.Lookup("wrong"), SettingValue(false));
+    EXPECT_EQ(readAll(path + ".bad"), before);
+    EXPECT_EQ(store.Lookup("good"), SettingValue(true)) << "the readable entries stay";
+    EXPECT_TRUE(readAll(path).contains("\"i64\"")) << "and so do the other unreadable ones";
+
+    store.Insert("bare", qint32(8));
+    EXPECT_EQ(store.Lookup("bare"), SettingValue(qint32(8)));
+    EXPECT_TRUE(readAll(path + ".bad.2").contains("\"bare\": 7"));
+    EXPECT_FALSE(store.InsertIfAbsent("good", false));
+    EXPECT_FALSE(QFileInfo::exists(path + ".bad.3")) << "a readable entry needs no copy";
 }
 
 } // namespace

@@ -152,8 +152,13 @@ void ChatListView::OnRowsRemoved(const QModelIndex& parent, int first, int last)
 {
     if (parent.isValid())
         return;
-    for (int i = first; i <= last; ++i)
-        Release(_rows[i]);
+    // The widgets of removed rows stay on screen, showing what they showed, until the next
+    // layout places the rows that follow: in a flood every row on screen may go at once, and
+    // releasing their widgets now would leave the list drawn empty until then.
+    for (int i = first; i <= last; ++i) {
+        if (ChatItemTemplate* widget = std::exchange(_rows[i].Widget, nullptr))
+            _retired.append(widget);
+    }
     _rows.remove(first, last - first + 1);
     ScheduleLayout();
 }
@@ -215,6 +220,29 @@ void ChatListView::Release(Row& row)
     _pool[PoolIndex(widget->Kind())].append(widget);
 }
 
+// The retired widgets go back to their pools still shown: the layout that follows binds them
+// to rows again or hides them, in the same event, so nothing is drawn in between.
+void ChatListView::PoolRetired()
+{
+    for (ChatItemTemplate* widget : std::as_const(_retired)) {
+        _changed.remove(widget);
+        widget->Unbind();
+        SetOpacity(widget, 1.0);
+        _pool[PoolIndex(widget->Kind())].append(widget);
+    }
+    _retired.clear();
+}
+
+void ChatListView::HideIdle()
+{
+    for (const auto& idle : _pool) {
+        for (ChatItemTemplate* widget : idle) {
+            if (!widget->isHidden())
+                widget->hide();
+        }
+    }
+}
+
 void ChatListView::OnRowHeightChanged()
 {
     if (auto* widget = qobject_cast<ChatItemTemplate*>(sender()))
@@ -262,6 +290,7 @@ void ChatListView::DoLayout()
     _inLayout = true;
     _layoutTimer.stop();
     _lastLayout.start();
+    PoolRetired();
     const int width = viewport()->width();
     const int viewHeight = viewport()->height();
     const int count = RowCount();
@@ -307,6 +336,7 @@ void ChatListView::DoLayout()
         if (widget->isHidden())
             widget->show();
     }
+    HideIdle();
     ApplyFading(value, value + viewHeight);
 
     QScrollBar* bar = verticalScrollBar();

@@ -91,6 +91,8 @@ private:
     Row MakeRow(int modelRow);
     void Realize(Row& row);
     void Release(Row& row);
+    void PoolRetired();
+    void HideIdle();
     ChatItemTemplate* Acquire(ChatTemplateKind kind);
     void OnRowHeightChanged();
     int HeightOf(Row& row, int width);
@@ -103,6 +105,8 @@ private:
     QList<Row> _rows;
     std::vector<int> _tops; // of each row, plus the content height at the end
     std::array<QList<ChatItemTemplate*>, 3> _pool;
+    // Widgets of rows the model removed, still shown until the next layout.
+    QList<ChatItemTemplate*> _retired;
     // Templates that said their height changed since they were last measured.
     QSet<ChatItemTemplate*> _changed;
     // Per kind, the height a row last measured: the guess for rows not measured yet.

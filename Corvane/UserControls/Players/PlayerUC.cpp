@@ -16,6 +16,7 @@
 #include "MediaPlayer.h"
 #include "MediaPlayerElement.h"
 #include "MessageDialog.h"
+#include "PlaybackRecovery.h"
 #include "QualityChoice.h"
 #include "ResumeHelper.h"
 #include "Settings.h"
@@ -96,9 +97,26 @@ PlayerUC::PlayerUC(QWidget* parent) : QWidget(parent)
             _endedOverlay->hide();
     });
 
+    _statusTB = new QLabel(this);
+    _statusTB->setObjectName(QStringLiteral("PlaybackStatusTB"));
+    _statusTB->setTextFormat(Qt::PlainText);
+    _statusTB->setAlignment(Qt::AlignCenter);
+    _statusTB->setWordWrap(true);
+    _statusTB->setStyleSheet(QStringLiteral("#PlaybackStatusTB { color: white; background: rgba(0, 0, 0, 160); padding: 8px; }"));
+    _statusTB->hide();
+    _recovery = new PlaybackRecovery(this);
+    connect(_recovery, &PlaybackRecovery::StatusChanged, this, [this](const QString& text) {
+        _statusTB->setText(text);
+        _statusTB->setVisible(!text.isEmpty());
+        _statusTB->raise();
+    });
+    connect(_recovery, &PlaybackRecovery::RetryDue, this, [this] { RecoverLive(); });
+
     connect(_mediaPlayer, &Platform::PlaybackSession::PositionChanged, this, &PlayerUC::PlaybackSession_PositionChanged);
     connect(_mediaPlayer, &Platform::MediaPlayer::MediaOpened, this, [this] { MediaPlayer_MediaOpened(); });
     connect(_mediaPlayer, &Platform::PlaybackSession::PlaybackStateChanged, this, &PlayerUC::ApplyDisplayRequest);
+    connect(_mediaPlayer, &Platform::PlaybackSession::PlaybackStateChanged, this, &PlayerUC::PlaybackState_Changed);
+    connect(_mediaPlayer, &Platform::MediaPlayer::MediaFailed, this, &PlayerUC::MediaPlayer_MediaFailed);
     connect(&CorvaneApi::napis::Authentications::Events(), &CorvaneApi::napis::AuthenticationsEvents::AuthChanged,
         this, [this](bool) { _secondsWatched = 0; });
     connect(&Platform::ApplicationView::GetForCurrentView(), &Platform::ApplicationView::ViewModeChanged, this,
@@ -157,6 +175,7 @@ void PlayerUC::resizeEvent(QResizeEvent* event)
     _playerElement->setGeometry(rect());
     // The strip keeps its normal height at the top whatever the player's size.
     _minimizeGrid->setGeometry(0, 0, width(), MiniStripHeight);
+    _statusTB->setGeometry(0, height() / 2 - 24, width(), 48);
     // In the middle, so the playback controls below stay within reach.
     const QSize ended = _endedOverlay->sizeHint().boundedTo(size());
     _endedOverlay->setGeometry(QRect(QPoint((width() - ended.width()) / 2, (height() - ended.height()) / 2), ended));
@@ -172,6 +191,8 @@ bool PlayerUC::IsEnded() const
 quint64 PlayerUC::StartLoad(const QString& channel)
 {
     const quint64 generation = ++_generation;
+    if (!_recovering)
+        _recovery->Stop();
     _secondsWatched = 0;
     _stream.reset();
     _video.reset();
@@ -253,6 +274,7 @@ void PlayerUC::Play(QList<CorvaneApi::GplData::Models::ClipQuality> urls)
 {
     // A load still on its way stops at its next step rather than replace the clip.
     ++_generation;
+    _recovery->Stop();
     _stream.reset();
     _video.reset();
     _lastResumeSecond = -1;
@@ -342,6 +364,46 @@ void PlayerUC::ApplyDisplayRequest()
         _displayRequest->RequestRelease();
 }
 
+// libmpv gives a live playlist only a few quick retries: a service that is away for a moment
+// would stop the stream for good. The recovery asks the service again instead.
+void PlayerUC::MediaPlayer_MediaFailed()
+{
+    if (_stream)
+        _recovery->LiveFailed();
+    else
+        _recovery->RecordedFailed(!_video);
+}
+
+void PlayerUC::PlaybackState_Changed()
+{
+    if (_mediaPlayer->PlaybackState() == Platform::MediaPlaybackState::Playing)
+        _recovery->Recovered();
+}
+
+QCoro::Task<> PlayerUC::RecoverLive()
+{
+    QPointer<PlayerUC> self(this);
+    const std::shared_ptr<StreamNode> stream = _stream;
+    if (!stream)
+        co_return;
+    const int watched = _secondsWatched;
+    _recovering = true;
+    QCoro::Task<> load = Load(stream, _titleTB->text());
+    _recovering = false;
+    const quint64 generation = _generation;
+    try {
+        co_await std::move(load);
+        if (!self)
+            co_return;
+        if (generation == _generation)
+            _secondsWatched = watched;
+    } catch (...) {
+        // The service is still away: the next wait, unless the viewer moved on meanwhile.
+        if (self && generation == _generation)
+            _recovery->LiveFailed();
+    }
+}
+
 void PlayerUC::LogWatchTimer_Tick()
 {
     if (_mediaPlayer->PlaybackState() != Platform::MediaPlaybackState::Playing)
@@ -422,6 +484,7 @@ void PlayerUC::CloseBtn_Click()
     try {
         hide();
         ++_generation;
+        _recovery->Stop();
         _mediaPlayer->SetSource(nullptr);
         if (PlayerView::Self)
             PlayerView::Self->Close();

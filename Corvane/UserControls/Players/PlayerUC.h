@@ -30,6 +30,7 @@ class SystemMediaControls;
 namespace Corvane {
 
 class CustomPlaybackControls;
+class PlaybackRecovery;
 class EndedOverlay;
 
 // The application's single player control. It floats over the main page's content frame: the
@@ -91,6 +92,8 @@ public:
     int SecondsWatched() const { return _secondsWatched; }
     // Whether the player keeps the screen on now.
     bool HoldsDisplayRequest() const { return _displayHeld; }
+    // What the player does after a playback failure, and the status it shows meanwhile.
+    PlaybackRecovery* Recovery() const { return _recovery; }
 
 signals:
     // Every full minute of playback: the minutes counted so far.
@@ -112,6 +115,10 @@ private:
     void LogWatchTimer_Tick();
     void PlaybackSession_PositionChanged();
     QCoro::Task<> MediaPlayer_MediaOpened();
+    void MediaPlayer_MediaFailed();
+    void PlaybackState_Changed();
+    // Asks the service for the live stream that failed once more, keeping the watch count.
+    QCoro::Task<> RecoverLive();
     QCoro::Task<> MaximizeBtn_Click();
     void CloseBtn_Click();
 
@@ -131,6 +138,8 @@ private:
     // Bumped by every load and quality pick: an older one that comes back later stops.
     quint64 _generation = 0;
     bool _displayHeld = false;
+    // Set while the recovery itself starts a load, which must not end the recovery.
+    bool _recovering = false;
     qint64 _lastResumeSecond = -1;
 
     Platform::MediaPlayer* _mediaPlayer = nullptr;
@@ -142,6 +151,8 @@ private:
     QWidget* _minimizeGrid = nullptr;
     EndedOverlay* _endedOverlay = nullptr;
     QLabel* _titleTB = nullptr;
+    PlaybackRecovery* _recovery = nullptr;
+    QLabel* _statusTB = nullptr;
 };
 
 } // namespace Corvane
