@@ -8,6 +8,7 @@
 #include "Data/Global.h"
 #include "Helpers/RemoteImages.h"
 #include "GqlStatus.h"
+#include "ApplicationView.h"
 #include "Frame.h"
 #include "MainPage.h"
 #include "MessageDialog.h"
@@ -128,15 +129,22 @@ void AccountManagerUC::BuildContent()
     ShowSignedOut();
 }
 
+// The dialogs belong to the main window, not to the flyout the panel sits in, which closes.
+static QWidget* DialogOwner(QWidget* panel)
+{
+    QWidget* main = Platform::ApplicationView::GetForCurrentView().Window();
+    return main ? main : panel->window();
+}
+
 // Each opening makes a new dialog, deleted once it closes; the panel does not wait for it.
 void AccountManagerUC::SettingsBtn_Click()
 {
-    AboutUC::ShowNewDialog(new SettingsDialog(window()));
+    AboutUC::ShowNewDialog(new SettingsDialog(DialogOwner(this)));
 }
 
 void AccountManagerUC::DonateBtn_Click()
 {
-    AboutUC::ShowNewDialog(new Quillet::Dialogs::DonateDialog(window()));
+    AboutUC::ShowNewDialog(new Quillet::Dialogs::DonateDialog(DialogOwner(this)));
 }
 
 void AccountManagerUC::showEvent(QShowEvent* event)

@@ -200,6 +200,16 @@ TEST_F(SettingsDialogTest, ThemeButtonsAndAccentsWriteTheRecord)
     }
 }
 
+TEST_F(SettingsDialogTest, AClickBesideTheSwatchesKeepsTheChosenOneMarked)
+{
+    SettingsDialog dialog;
+    const int chosen = dialog.ColorsCBB->currentRow();
+    ASSERT_GT(chosen, 0);
+    dialog.ColorsCBB->clearSelection();
+    EXPECT_TRUE(dialog.ColorsCBB->item(chosen)->isSelected());
+    EXPECT_EQ(dialog.ColorsCBB->currentRow(), chosen);
+}
+
 TEST_F(SettingsDialogTest, AMainThemeChangeSaysItAppliesAtTheNextStart)
 {
     SettingsDialog dialog;

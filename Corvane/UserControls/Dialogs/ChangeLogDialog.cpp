@@ -122,6 +122,10 @@ void ChangeLogDialog::ShowLines(QListWidget* list, QLabel* none, const QStringLi
     none->setVisible(lines.isEmpty());
     list->setVisible(!lines.isEmpty());
     list->addItems(lines);
+    // As tall as its lines, so the page scrolls as one.
+    const int rows = list->count() > 0 ? list->sizeHintForRow(0) * list->count() : 0;
+    list->setFixedHeight(rows + 2 * list->frameWidth() + 4);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 } // namespace Corvane

@@ -149,6 +149,15 @@ void SettingsDialog::BuildContent()
     for (QRadioButton* button : {DefaultBtn, DarkBtn, LightBtn})
         connect(button, &QRadioButton::clicked, this, [this, button] { ThemeBtn_Click(button); });
     connect(ColorsCBB, &QListWidget::currentRowChanged, this, &SettingsDialog::ColorsCBB_SelectionChanged);
+    // A click beside the swatches clears the selection but not the stored accent: the chosen
+    // swatch stays marked.
+    connect(ColorsCBB, &QListWidget::itemSelectionChanged, this, [this] {
+        QListWidgetItem* current = ColorsCBB->currentItem();
+        if (current && ColorsCBB->selectedItems().isEmpty()) {
+            const QSignalBlocker quiet(ColorsCBB);
+            current->setSelected(true);
+        }
+    });
 }
 
 // Shows what is stored with every control's signals blocked, so opening writes nothing.
