@@ -80,9 +80,10 @@ QWidget* donorRow(const Data::Donation& row, QWidget* parent)
     name->setFont(bold);
     text->addWidget(name);
     const QLocale locale;
-    auto* details = plainLabel(DonateDialog::tr("%1 donations, last on %2: %3 %4")
-                                   .arg(row.DonatedTimes)
-                                   .arg(row.FormatedDate(), locale.toString(row.Recent, 'f', 2), row.Currency),
+    const QString times = row.DonatedTimes == 1 ? DonateDialog::tr("1 donation")
+                                                : DonateDialog::tr("%1 donations").arg(row.DonatedTimes);
+    auto* details = plainLabel(DonateDialog::tr("%1, last on %2: %3 %4")
+                                   .arg(times, row.FormatedDate(), locale.toString(row.Recent, 'f', 2), row.Currency),
                                widget);
     details->setObjectName(QStringLiteral("DonorDetails"));
     text->addWidget(details);
