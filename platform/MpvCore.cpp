@@ -1,5 +1,7 @@
 #include "MpvCore.h"
 
+#include "MseStreamSource.h"
+
 #include <mpv/client.h>
 
 #include <QByteArray>
@@ -79,6 +81,7 @@ mpv_handle* CreateMpvCore(const MediaPlayerOutputs& outputs)
         mpv_terminate_destroy(handle);
         return nullptr;
     }
+    RegisterSegmentProtocol(handle);
     return handle;
 }
 

@@ -1,11 +1,9 @@
 #include "PlaylistDownload.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkCookie>
-#include <QNetworkCookieJar>
+#include "MediaNetwork.h"
+
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QThreadStorage>
 
 #include <qcoro/qcoronetworkreply.h>
 
@@ -13,29 +11,6 @@
 
 namespace Platform {
 namespace {
-
-constexpr int TransferTimeoutMs = 100000;
-
-class NoCookieJar final : public QNetworkCookieJar {
-public:
-    using QNetworkCookieJar::QNetworkCookieJar;
-    QList<QNetworkCookie> cookiesForUrl(const QUrl&) const override { return {}; }
-    bool setCookiesFromUrl(const QList<QNetworkCookie>&, const QUrl&) override { return false; }
-};
-
-// One manager per thread, made on first use; Qt deletes it when the thread ends.
-QNetworkAccessManager& Manager()
-{
-    static QThreadStorage<QNetworkAccessManager*> perThread;
-    if (!perThread.hasLocalData()) {
-        auto* created = new QNetworkAccessManager;
-        created->setCookieJar(new NoCookieJar(created));
-        created->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-        created->setTransferTimeout(TransferTimeoutMs);
-        perThread.setLocalData(created);
-    }
-    return *perThread.localData();
-}
 
 struct DeleteLater {
     void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
@@ -47,9 +22,9 @@ QCoro::Task<PlaylistDownload> PlaylistDownload::Get(QUrl uri)
 {
     PlaylistDownload result;
     result.finalUri = uri;
-    QNetworkRequest request(uri);
-    request.setTransferTimeout(TransferTimeoutMs);
-    std::unique_ptr<QNetworkReply, DeleteLater> reply(Manager().get(request));
+    if (!IsMediaAddress(uri))
+        co_return result;
+    std::unique_ptr<QNetworkReply, DeleteLater> reply(MediaGet(uri));
     co_await reply.get();
     result.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     result.finalUri = reply->url();

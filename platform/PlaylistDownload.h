@@ -7,8 +7,9 @@
 
 namespace Platform {
 
-// Fetches a playlist for the media layer: a plain GET with no credentials and no cookies,
-// redirects followed unless they go from https to http, and the default transfer time-out.
+// Fetches a playlist for the media layer (http and https only): a plain GET with no
+// credentials and no cookies, redirects followed only to http and https and never from https
+// to http, and the default transfer time-out.
 struct PlaylistDownload {
     bool ok = false;     // an HTTP 2xx answer arrived
     int httpStatus = 0;  // 0 when no HTTP answer came
