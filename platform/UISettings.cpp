@@ -42,28 +42,48 @@ std::optional<QColor> readColour(const QVariant& wrapped)
     return QColor::fromRgbF(static_cast<float>(red), static_cast<float>(green), static_cast<float>(blue));
 }
 
-std::optional<QColor> askPortal(const QString& method)
+// The appearance setting `key`, asked with ReadOne, the current method, and then with Read,
+// the only one of portals older than version 2.
+std::optional<QVariant> askPortal(const QString& key)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
-        QStringLiteral("org.freedesktop.portal.Settings"), method);
-    call << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("accent-color");
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, PortalTimeoutMs);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+    if (!QDBusConnection::sessionBus().isConnected())
         return std::nullopt;
-    return readColour(reply.arguments().constFirst());
+    for (const QString method : {QStringLiteral("ReadOne"), QStringLiteral("Read")}) {
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
+            QStringLiteral("org.freedesktop.portal.Settings"), method);
+        call << QStringLiteral("org.freedesktop.appearance") << key;
+        const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, PortalTimeoutMs);
+        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
+            return unwrap(reply.arguments().constFirst());
+        if (reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown"))
+            return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 } // namespace
 
 std::optional<QColor> UISettings::PortalAccentColor()
 {
-    if (!QDBusConnection::sessionBus().isConnected())
+    const auto value = askPortal(QStringLiteral("accent-color"));
+    return value ? readColour(*value) : std::nullopt;
+}
+
+std::optional<bool> UISettings::PrefersDark()
+{
+    const auto value = askPortal(QStringLiteral("color-scheme"));
+    if (!value || !value->canConvert<quint32>())
         return std::nullopt;
-    // ReadOne is the current method; portals older than version 2 only have Read.
-    if (auto colour = askPortal(QStringLiteral("ReadOne")))
-        return colour;
-    return askPortal(QStringLiteral("Read"));
+    // 0: no preference, 1: dark, 2: light.
+    switch (value->toUInt()) {
+    case 1:
+        return true;
+    case 2:
+        return false;
+    default:
+        return std::nullopt;
+    }
 }
 
 QColor UISettings::GetColorValue(UIColorType) const

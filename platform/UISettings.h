@@ -18,6 +18,10 @@ public:
     // The portal's accent alone: nullopt without a session bus, without a portal, or when the
     // portal has no accent colour (its components lie outside 0 to 1).
     static std::optional<QColor> PortalAccentColor();
+
+    // The desktop's light or dark preference (the portal's "color-scheme"): true for dark,
+    // false for light, nullopt when the desktop states none.
+    static std::optional<bool> PrefersDark();
 };
 
 } // namespace Platform

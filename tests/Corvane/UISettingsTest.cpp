@@ -1,3 +1,5 @@
+#include "Data/ThemeManager.h"
+
 #include "UISettings.h"
 
 #include <QApplication>
@@ -19,12 +21,15 @@ public:
     double red = 0;
     double green = 0;
     double blue = 0;
+    quint32 scheme = 0;
 
 public slots:
     QDBusVariant ReadOne(const QString& space, const QString& key)
     {
-        if (space != QLatin1String("org.freedesktop.appearance") || key != QLatin1String("accent-color"))
+        if (space != QLatin1String("org.freedesktop.appearance"))
             return QDBusVariant(QVariant());
+        if (key == QLatin1String("color-scheme"))
+            return QDBusVariant(QVariant::fromValue(scheme));
         QDBusArgument colour;
         colour.beginStructure();
         colour << red << green << blue;
@@ -33,13 +38,14 @@ public slots:
     }
 };
 
-TEST(UISettingsTest, TheAccentIsThePortalsOrElseThePalettesHighlight)
+TEST(UISettingsTest, AccentAndLightOrDarkComeFromTheDesktopPortal)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         GTEST_SKIP() << "no private session bus";
     const QColor highlight = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
     EXPECT_EQ(Platform::UISettings().GetColorValue(Platform::UIColorType::Accent), highlight) << "no portal";
+    EXPECT_EQ(Corvane::ThemeManager::SystemTheme(), std::nullopt);
 
     FakePortalSettings portal;
     ASSERT_TRUE(bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal,
@@ -54,6 +60,12 @@ TEST(UISettingsTest, TheAccentIsThePortalsOrElseThePalettesHighlight)
     portal.red = -1;
     EXPECT_EQ(Platform::UISettings::PortalAccentColor(), std::nullopt);
     EXPECT_EQ(Platform::UISettings().GetColorValue(Platform::UIColorType::Accent), highlight);
+
+    EXPECT_EQ(Corvane::ThemeManager::SystemTheme(), std::nullopt) << "no preference";
+    portal.scheme = 1;
+    EXPECT_EQ(Corvane::ThemeManager::SystemTheme(), Corvane::ApplicationTheme::Dark);
+    portal.scheme = 2;
+    EXPECT_EQ(Corvane::ThemeManager::SystemTheme(), Corvane::ApplicationTheme::Light);
     bus.unregisterService(QStringLiteral("org.freedesktop.portal.Desktop"));
     bus.unregisterObject(QStringLiteral("/org/freedesktop/portal/desktop"));
 }
