@@ -192,6 +192,7 @@ void AboutUC::ShowStatus(const QString& text)
 {
     StatusTB->setText(text);
     StatusTB->show();
+    emit StatusShown();
 }
 
 } // namespace Corvane

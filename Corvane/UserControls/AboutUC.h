@@ -44,6 +44,10 @@ public:
     // Shows a dialog made for one showing: it is deleted once it closes.
     static void ShowNewDialog(Platform::ContentDialog* dialog);
 
+signals:
+    // StatusTB has just been given a text to tell (its host may have to scroll to it).
+    void StatusShown();
+
 private:
     void BuildContent();
     void AboutUC_Loaded();

@@ -128,6 +128,9 @@ void SettingsDialog::BuildContent()
     auto* aboutColumn = new QVBoxLayout(about);
     AboutUC = new ::Corvane::AboutUC(about);
     AboutUC->CD = this;
+    // Queued, so the text is laid out before the page scrolls to it.
+    connect(AboutUC, &AboutUC::StatusShown, scroll, [scroll, this] { scroll->ensureWidgetVisible(AboutUC->StatusTB); },
+            Qt::QueuedConnection);
     aboutColumn->addWidget(AboutUC);
     layout->addWidget(about);
     layout->addStretch(1);
