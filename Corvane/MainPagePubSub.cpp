@@ -24,7 +24,7 @@ Value MessageObject(const Value& message)
 {
     if (message.is_string()) {
         const std::string& text = message.get_ref<const std::string&>();
-        return Value::parse(text);
+        return CorvaneApi::Json::ParseText(text);
     }
     return message;
 }

@@ -61,10 +61,11 @@ QString GetDeviceId();
 // otherwise, and keys stay as written. A key given twice throws std::invalid_argument.
 QMap<QString, QString> ParseQueryString(const QString& s);
 
-// Master playlists (HttpHelperPlaylists.cpp): the variants of a live playlist's text; and the
-// variants of the playlist at `url`, fetched with a plain GET, with the automatic entry. The
-// fetch never fails: without a successful reply the list is empty.
-QList<StreamSource> GetStreamSrcFromM3u8(QString dat);
+// Master playlists (HttpHelperPlaylists.cpp): the variants of a live playlist's text, served at
+// `address` (relative variant addresses resolve against it); and the variants of the playlist
+// at `url`, fetched with a plain GET, with the automatic entry. The fetch never fails: without a
+// successful reply the list is empty.
+QList<StreamSource> GetStreamSrcFromM3u8(QString dat, QUrl address = QUrl());
 QCoro::Task<QList<StreamSource>> GetStreamSrcFromM3u8(QUrl url);
 
 } // namespace CorvaneApi::HttpHelper

@@ -7,9 +7,9 @@
 
 namespace CorvaneApi::HttpHelper {
 
-QList<StreamSource> GetStreamSrcFromM3u8(QString dat)
+QList<StreamSource> GetStreamSrcFromM3u8(QString dat, QUrl address)
 {
-    return M3u8Parser::ParseLiveVariants(dat);
+    return M3u8Parser::ParseLiveVariants(dat, address);
 }
 
 QCoro::Task<QList<StreamSource>> GetStreamSrcFromM3u8(QUrl url)
@@ -26,7 +26,7 @@ QCoro::Task<QList<StreamSource>> GetStreamSrcFromM3u8(QUrl url)
     }
     if (!fetched)
         co_return QList<StreamSource>{};
-    QList<StreamSource> sources = M3u8Parser::ParseVideoVariants(playlist);
+    QList<StreamSource> sources = M3u8Parser::ParseVideoVariants(playlist, url);
     sources.push_back(M3u8Parser::AutoEntry(address));
     M3u8Parser::SortByBandwidth(sources);
     co_return sources;

@@ -73,11 +73,14 @@ auto originOf(const QUrl& url)
     return std::make_tuple(url.scheme(), url.host(), url.port(url.scheme() == QLatin1String("https") ? 443 : 80));
 }
 
+// The value is UTF-8: the C1 controls U+0080 to U+009F (U+0085 a line end to some readers)
+// are the bytes C2 80 to C2 9F.
 void checkHeaderValue(const QByteArray& name, const QByteArray& value)
 {
-    for (const char c : value) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f)
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(value[i]);
+        const bool c1 = byte == 0xC2 && i + 1 < value.size() && static_cast<unsigned char>(value[i + 1]) <= 0x9F;
+        if (byte < 0x20 || byte == 0x7f || c1)
             throw HeaderValueError(name.toStdString());
     }
 }
@@ -225,7 +228,17 @@ QCoro::Task<QString> Send(Call call)
     QByteArray method = call.Method;
     for (int redirects = 0;; ++redirects) {
         ReplyPtr reply(start(makeRequest(url, headers), method, body));
+        bool tooLarge = false;
+        QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(),
+                         [raw = reply.get(), &tooLarge](qint64 received, qint64 total) {
+                             if (received > MaxReplyBytes || total > MaxReplyBytes) {
+                                 tooLarge = true;
+                                 raw->abort();
+                             }
+                         });
         co_await reply.get();
+        if (tooLarge)
+            throw NetworkError(QNetworkReply::UnknownContentError, "the reply is larger than any the service sends");
         if (!gotHttpReply(*reply))
             throw NetworkError(reply->error(), failureText(*reply, url));
 

@@ -33,11 +33,15 @@ struct Call {
 // Appends the header unless `value` is null or empty.
 void AddIfSet(QList<Header>& headers, const QByteArray& name, const QString& value);
 
+// Far above any reply of the service; a larger one is cut off as it arrives.
+inline constexpr qint64 MaxReplyBytes = 64 * 1024 * 1024;
+
 // Sends the request and returns the reply body as text.
 //
 // Fails with std::invalid_argument for an address that is not an absolute http or https URL,
 // HeaderValueError for a header value with a control character, NetworkError when no HTTP reply
-// arrives, and TwitchException as `ThrowOnFailureStatus` says.
+// arrives or the reply is larger than MaxReplyBytes, and TwitchException as
+// `ThrowOnFailureStatus` says.
 //
 // Redirects are followed (at most 50) except from https to another scheme; a redirect that is
 // not followed is the reply. "Authorization" is dropped for good once a redirect leaves the

@@ -1,10 +1,13 @@
 #include "IRCHelper.h"
 
+#include "LiveChat/CodePointPositions.h"
+
 #include <QDateTime>
 #include <QTime>
 
 #include <chrono>
 #include <cstdlib>
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -27,56 +30,6 @@ using Badges::v1::BadgesResponse;
 {
     throw std::runtime_error(std::string(what) + ": " + detail.toString().toStdString());
 }
-
-// The service counts emote places in code points; the text's positions are UTF-16 code units.
-// Maps one to the other, and a place beyond the text's end by the same shift as its last
-// character.
-class CodePointPositions {
-public:
-    explicit CodePointPositions(QStringView text) : text_(text)
-    {
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-                BuildTable();
-                return;
-            }
-        }
-    }
-
-    qint32 First(qint32 codePoint) const { return Offset(codePoint); }
-
-    // The last code unit of the code point, so a place ends after both halves of a surrogate pair.
-    qint32 Last(qint32 codePoint) const
-    {
-        const qint32 at = Offset(codePoint);
-        const bool pair = at >= 0 && at + 1 < text_.size() && text_[at].isHighSurrogate()
-                          && text_[at + 1].isLowSurrogate();
-        return pair ? at + 1 : at;
-    }
-
-private:
-    void BuildTable()
-    {
-        offsets_.reserve(text_.size());
-        for (qsizetype i = 0; i < text_.size(); ++i) {
-            offsets_.push_back(static_cast<qint32>(i));
-            if (text_[i].isHighSurrogate() && i + 1 < text_.size() && text_[i + 1].isLowSurrogate())
-                ++i;
-        }
-    }
-
-    qint32 Offset(qint32 codePoint) const
-    {
-        if (offsets_.empty() || codePoint < 0)
-            return codePoint;
-        if (codePoint < static_cast<qint32>(offsets_.size()))
-            return offsets_[codePoint];
-        return static_cast<qint32>(text_.size()) + (codePoint - static_cast<qint32>(offsets_.size()));
-    }
-
-    QStringView text_;
-    std::vector<qint32> offsets_; // empty: every code point is one code unit
-};
 
 // Whether `text` is the ASCII `name`. Tag keys are compared a score of times per line, and a
 // plain loop over a few characters beats a library call.
@@ -120,7 +73,7 @@ qint32 ReadPosition(QStringView text, QStringView tag)
 QList<ChatEmoticon> ReadEmotesTag(QStringView tag, QStringView content)
 {
     QList<ChatEmoticon> emoticons;
-    const CodePointPositions positions(content);
+    const LiveChat::CodePointPositions positions(content);
     for (QStringView part : tag.tokenize(u'/')) {
         const qsizetype colon = part.indexOf(u':');
         if (colon < 0)
@@ -180,6 +133,29 @@ QList<std::shared_ptr<Badge>> ReadBadgesTag(QStringView tag, const ParseSources&
     return badges;
 }
 
+void StripActionMarkers(ChatMessage& message)
+{
+    static const QLatin1StringView opening("\x01" "ACTION ");
+    QString& text = message.Content;
+    if (!text.startsWith(opening))
+        return;
+    text.remove(0, opening.size());
+    if (text.endsWith(QChar(0x01)))
+        text.chop(1);
+    message.IsAction = true;
+}
+
+// Who sent a line without a display name: the login of its prefix, except for a user notice,
+// whose prefix is the server's; it names its user in the login tag.
+std::optional<QString> SenderLogin(const IrcLine& line, QLatin1StringView command)
+{
+    if (command == QLatin1StringView("USERNOTICE"))
+        return line.Tag(QLatin1StringView("login"));
+    if (line.Prefix().isEmpty())
+        return std::nullopt;
+    return line.Login().toString();
+}
+
 QString NonNull(QString text)
 {
     return text.isNull() ? QStringLiteral("") : text;
@@ -193,6 +169,8 @@ ChatMessage ParseMessage(const IrcLine& line, const ParseSources& sources, QLati
     if (line.Command() == command && line.ParamCount() >= 2) {
         message.Content = line.Param(line.ParamCount() - 1).toString();
         message.Src = line.Text();
+        // The service counts emote places in the text of a "/me" line without its markers.
+        StripActionMarkers(message);
     }
 
     QStringView emotesTag;
@@ -217,12 +195,9 @@ ChatMessage ParseMessage(const IrcLine& line, const ParseSources& sources, QLati
         } else if (Is(key, "subscriber")) {
             message.IsSubscriber = Is(value, "1");
         } else if (Is(key, "tmi-sent-ts")) {
-            if (!value.isEmpty()) {
-                const std::optional<qint64> sent = ReadInteger(value);
-                if (!sent)
-                    Fail("The message time is not a whole number", value);
+            // A time that is not a whole number leaves the message without one.
+            if (const std::optional<qint64> sent = ReadInteger(value))
                 message.Time = LocalTimeOfDay(*sent);
-            }
         } else if (Is(key, "turbo")) {
             message.IsTurbo = Is(value, "1");
         } else if (Is(key, "user-id")) {
@@ -231,8 +206,10 @@ ChatMessage ParseMessage(const IrcLine& line, const ParseSources& sources, QLati
     });
     if (hasEmotesTag)
         message.Emoticons = emotesTag.isEmpty() ? QList<ChatEmoticon>() : ReadEmotesTag(emotesTag, message.Content);
-    if (message.DisplayName.isEmpty() && !line.Prefix().isEmpty())
-        message.DisplayName = line.Login().toString();
+    if (message.DisplayName.isEmpty()) {
+        if (std::optional<QString> sender = SenderLogin(line, command))
+            message.DisplayName = std::move(*sender);
+    }
 
     if (sources.Emotes && !message.Content.isNull())
         sources.Emotes->Scan(message.Content, message.Emoticons, LiveChat::EmoteScanOptions::LiveChat());

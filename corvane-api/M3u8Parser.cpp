@@ -124,12 +124,23 @@ StreamSource ReadVariant(const QString& block, bool live)
     return source;
 }
 
-QList<StreamSource> ParseVariants(const QString& playlist, bool live)
+// A relative variant address names a place next to the playlist; an absolute one stays as
+// written.
+QString Resolved(const QString& address, const QUrl& playlist)
+{
+    const QUrl reference(address, QUrl::StrictMode);
+    if (!reference.isValid() || !reference.isRelative() || playlist.isEmpty())
+        return address;
+    return playlist.resolved(reference).toString(QUrl::FullyEncoded);
+}
+
+QList<StreamSource> ParseVariants(const QString& playlist, bool live, const QUrl& address)
 {
     QList<StreamSource> sources;
     auto blocks = BlockPattern().globalMatch(playlist);
     while (blocks.hasNext()) {
         StreamSource source = ReadVariant(blocks.next().captured(0), live);
+        source.URL = Resolved(source.URL, address);
         if (IsWebAddress(source.URL))
             sources.push_back(std::move(source));
     }
@@ -139,14 +150,14 @@ QList<StreamSource> ParseVariants(const QString& playlist, bool live)
 
 } // namespace
 
-QList<StreamSource> ParseLiveVariants(const QString& playlist)
+QList<StreamSource> ParseLiveVariants(const QString& playlist, const QUrl& address)
 {
-    return ParseVariants(playlist, true);
+    return ParseVariants(playlist, true, address);
 }
 
-QList<StreamSource> ParseVideoVariants(const QString& playlist)
+QList<StreamSource> ParseVideoVariants(const QString& playlist, const QUrl& address)
 {
-    return ParseVariants(playlist, false);
+    return ParseVariants(playlist, false, address);
 }
 
 StreamSource AutoEntry(const QString& masterUrl)

@@ -1,5 +1,7 @@
 #include "HlsPlaylistSummary.h"
 
+#include "MediaNetwork.h"
+
 #include <QStringList>
 
 namespace Platform {
@@ -38,12 +40,6 @@ QString Attribute(QStringView list, QStringView name)
     return {};
 }
 
-bool IsWebAddress(const QUrl& url)
-{
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
-}
-
 } // namespace
 
 HlsPlaylistSummary HlsPlaylistSummary::Parse(const QString& text, const QUrl& address)
@@ -78,7 +74,7 @@ HlsPlaylistSummary HlsPlaylistSummary::Parse(const QString& text, const QUrl& ad
             summary.hasEndList = true;
         } else if (!line.startsWith(u'#') && pending) {
             const QUrl uri = address.resolved(QUrl(line.toString()));
-            if (IsWebAddress(uri))
+            if (IsMediaAddress(uri))
                 summary.variants.append({pendingBandwidth, uri});
             pending = false;
         }

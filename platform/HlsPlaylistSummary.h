@@ -24,7 +24,7 @@ struct HlsPlaylistSummary {
     bool IsMaster() const { return !variants.isEmpty(); }
 
     // Reads the playlist text served at `address`. Variants whose address is not http or
-    // https are left out, so a playlist cannot point the player at local files.
+    // https with a host are left out, so a playlist cannot point the player at local files.
     static HlsPlaylistSummary Parse(const QString& text, const QUrl& address);
 };
 

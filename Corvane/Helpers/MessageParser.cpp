@@ -300,14 +300,9 @@ std::optional<QString> BuildMarkup(const ChatMessage& msg, const MessageRenderOp
 {
     QString text = WithoutLoneSurrogates(msg.Content);
     QString paragraphColor;
-    // A moderator's /me line: the whole paragraph in the moderator's colour, without the
-    // action markers. The record itself keeps its text, so rendering it again looks the same.
-    if (text.startsWith(QLatin1String("\x01" "ACTION")) && msg.IsMode && !msg.Color.isEmpty()) {
-        if (IsColor(msg.Color))
-            paragraphColor = msg.Color;
-        text.remove(QLatin1String("\x01" "ACTION "));
-        text.remove(QChar(0x01));
-    }
+    // A moderator's /me line: the whole paragraph in the moderator's colour.
+    if (msg.IsAction && msg.IsMode && IsColor(msg.Color))
+        paragraphColor = msg.Color;
     QString markup = ParagraphOpening(paragraphColor);
     if (options.ShowTime)
         markup += TimeStamp(msg, options);

@@ -77,7 +77,7 @@ QString TopicName(Topics topic, const QString& id)
 Value MessageObject(const Value& message)
 {
     if (message.is_string())
-        return Value::parse(message.get_ref<const std::string&>());
+        return CorvaneApi::Json::ParseText(message.get_ref<const std::string&>());
     return message;
 }
 

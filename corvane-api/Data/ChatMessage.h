@@ -33,6 +33,8 @@ struct ChatMessage {
     std::chrono::milliseconds Time{0};
     bool IsHighLight = false;
     bool IsDeleted = false;
+    // A "/me" line: `Content` is the text without its action markers.
+    bool IsAction = false;
     std::any Object;
 };
 // Every member but the consumer's slot, for reading and writing cases as text.
@@ -40,6 +42,6 @@ CV_JSON_TABLE(ChatMessage, CV_FIELD(Id, "Id"), CV_FIELD(UserId, "UserId"), CV_FI
               CV_FIELD(IsMode, "IsMode"), CV_FIELD(IsSubscriber, "IsSubscriber"), CV_FIELD(IsTurbo, "IsTurbo"),
               CV_FIELD(DisplayName, "DisplayName"), CV_FIELD(Content, "Content"), CV_FIELD(Emoticons, "Emoticons"),
               CV_FIELD(Badges, "Badges"), CV_FIELD(Src, "Src"), CV_FIELD(Time, "Time"),
-              CV_FIELD(IsHighLight, "IsHighLight"), CV_FIELD(IsDeleted, "IsDeleted"))
+              CV_FIELD(IsHighLight, "IsHighLight"), CV_FIELD(IsDeleted, "IsDeleted"), CV_FIELD(IsAction, "IsAction"))
 
 } // namespace CorvaneApi::Data

@@ -3,6 +3,9 @@
 #include <QTimeZone>
 
 #include <algorithm>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <charconv>
 #include <iterator>
 #include <cmath>
@@ -201,6 +204,10 @@ namespace {
 // a member's key is const, each growth copies the members built so far, subtrees included. Here
 // the members and items of the open containers wait on two shared stacks until their container
 // closes.
+struct NumberOverflow : JsonError {
+    using JsonError::JsonError;
+};
+
 class TreeBuilder {
 public:
     bool null() { return Add(Value(nullptr)); }
@@ -213,6 +220,7 @@ public:
 
     bool start_object(std::size_t)
     {
+        Deeper();
         open_.push_back({true, members_.size()});
         return true;
     }
@@ -230,14 +238,18 @@ public:
         Value object(Value::value_t::object);
         auto& map = object.get_ref<Value::object_t&>();
         map.reserve(members_.size() - first);
+        // The keys placed so far, by their text in the map (reserved: its members never move).
+        std::unordered_map<std::string_view, size_t> placed;
+        placed.reserve(members_.size() - first);
         for (size_t i = first; i < members_.size(); ++i) {
             auto& [k, v] = members_[i];
             // A repeated key keeps its first place and takes the last value, as the library does.
-            const auto same = std::find_if(map.begin(), map.end(), [&k](const auto& m) { return m.first == k; });
-            if (same != map.end())
-                same->second = std::move(v);
-            else
-                map.emplace_back(std::move(k), std::move(v));
+            if (const auto same = placed.find(k); same != placed.end()) {
+                (map.begin() + static_cast<std::ptrdiff_t>(same->second))->second = std::move(v);
+                continue;
+            }
+            map.emplace_back(std::move(k), std::move(v));
+            placed.emplace(map.back().first, map.size() - 1);
         }
         members_.erase(members_.begin() + static_cast<std::ptrdiff_t>(first), members_.end());
         return Add(std::move(object));
@@ -245,6 +257,7 @@ public:
 
     bool start_array(std::size_t)
     {
+        Deeper();
         open_.push_back({false, items_.size()});
         return true;
     }
@@ -263,12 +276,25 @@ public:
 
     [[noreturn]] bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception& e)
     {
+        // 406: a number too large for a double; the text is read again without such numbers.
+        if (e.id == 406)
+            throw NumberOverflow(e.what());
         throw JsonError(std::string("reply is not JSON: ") + e.what());
     }
 
     Value Take() { return std::move(root_); }
 
 private:
+    // Far deeper than any real reply; reading a value recurses once per level, so a body
+    // must not choose the depth.
+    static constexpr size_t MaxDepth = 256;
+
+    void Deeper() const
+    {
+        if (open_.size() >= MaxDepth)
+            throw JsonError("reply is nested more than " + std::to_string(MaxDepth) + " levels deep");
+    }
+
     struct Open {
         bool isObject;
         size_t first; // where its members or items start on their stack
@@ -291,13 +317,61 @@ private:
     Value root_;
 };
 
-} // namespace
+// The text with every number too large for a double written as null, so that one such
+// member reads as its default instead of failing the whole reply. Texts inside strings stay.
+std::string WithoutOverflowingNumbers(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '"') {
+            const size_t start = i++;
+            while (i < text.size() && text[i] != '"')
+                i += text[i] == '\\' ? 2 : 1;
+            i = std::min(i + 1, text.size());
+            out.append(text.substr(start, i - start));
+            continue;
+        }
+        if (c != '-' && !(c >= '0' && c <= '9')) {
+            out += c;
+            ++i;
+            continue;
+        }
+        const size_t start = i++;
+        while (i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '.' || text[i] == 'e'
+                                   || text[i] == 'E' || text[i] == '+' || text[i] == '-'))
+            ++i;
+        const std::string_view number = text.substr(start, i - start);
+        double value = 0;
+        const auto read = std::from_chars(number.data(), number.data() + number.size(), value);
+        const size_t exponent = number.find_first_of("eE");
+        const bool underflow = exponent != std::string_view::npos && exponent + 1 < number.size() && number[exponent + 1] == '-';
+        if (read.ec == std::errc::result_out_of_range && !underflow)
+            out += "null";
+        else
+            out.append(number);
+    }
+    return out;
+}
 
-Value ParseText(std::string_view text)
+Value ParseWith(std::string_view text)
 {
     TreeBuilder builder;
     Value::sax_parse(text.begin(), text.end(), &builder);
     return builder.Take();
+}
+
+} // namespace
+
+Value ParseText(std::string_view text)
+{
+    try {
+        return ParseWith(text);
+    } catch (const NumberOverflow&) {
+        return ParseWith(WithoutOverflowingNumbers(text));
+    }
 }
 
 namespace {

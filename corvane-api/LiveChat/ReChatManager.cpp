@@ -1,5 +1,7 @@
 #include "LiveChat/ReChatManager.h"
 
+#include "LiveChat/CodePointPositions.h"
+
 #include "IRCHelper.h"
 #include "napis/Comments.h"
 
@@ -312,6 +314,8 @@ Data::ChatMessage ReChatManager::ToChatMessage(Comment comment) const
         body.Badges = badges;
         message.Badges = std::move(badges);
     }
+    // Places are counted in code points, as in live chat.
+    const CodePointPositions positions(message.Content);
     for (const napis::Models::EmoticonElement& element : body.Emoticons) {
         // A place beyond what a text position can hold is no place in the text.
         constexpr qint64 kMax = std::numeric_limits<qint32>::max();
@@ -321,7 +325,7 @@ Data::ChatMessage ReChatManager::ToChatMessage(Comment comment) const
         Data::ChatEmoticon emote;
         emote.Id = element.Id;
         emote.Type = Data::EmoticaionServer::Twitch;
-        emote.Indexes.append({static_cast<qint32>(element.Begin), static_cast<qint32>(element.End)});
+        emote.Indexes.append({positions.First(static_cast<qint32>(element.Begin)), positions.Last(static_cast<qint32>(element.End))});
         message.Emoticons->append(std::move(emote));
     }
     return message;

@@ -4,6 +4,7 @@
 #include "HttpHelper.h"
 #include "HttpTransport.h"
 #include "Json/Json.h"
+#include "PathSegment.h"
 
 #include <QRandomGenerator>
 #include <QUrl>
@@ -46,9 +47,11 @@ QString WithoutV(const QString& videoId)
     return videoId.startsWith(u'v') ? videoId.mid(1) : videoId;
 }
 
+// The id is a whole path segment: "." and ".." would make the address name another endpoint,
+// so they are refused (std::invalid_argument) before anything is sent.
 QString TokenUrl(const char* path, const QString& id, const std::optional<QString>& access_token)
 {
-    QString url = Root("service.restRoot") + QString::fromLatin1(path).arg(Encoded(id));
+    QString url = Root("service.restRoot") + QString::fromLatin1(path).arg(PathSegment(id));
     if (access_token)
         url += QStringLiteral("&oauth_token=") + Encoded(*access_token);
     return url;

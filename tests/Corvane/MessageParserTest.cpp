@@ -96,9 +96,10 @@ TEST(MessageParserTest, LeavesTheRecordAsItWasSoARenderAgainLooksTheSame)
     msg.DisplayName = QStringLiteral("Mod");
     msg.Color = QStringLiteral("#FF4500");
     msg.IsMode = true;
-    msg.Content = QStringLiteral("\x01" "ACTION waves\x01");
+    msg.Content = QStringLiteral("waves");
+    msg.IsAction = true;
     const auto first = MessageParser::BuildMarkup(msg, Options());
-    EXPECT_EQ(msg.Content, QStringLiteral("\x01" "ACTION waves\x01"));
+    EXPECT_EQ(msg.Content, QStringLiteral("waves"));
     EXPECT_EQ(MessageParser::BuildMarkup(msg, Options()), first);
     ASSERT_TRUE(first.has_value());
     EXPECT_TRUE(first->contains(QLatin1String("Foreground=\"#FF4500\">")));

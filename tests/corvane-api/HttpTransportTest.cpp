@@ -3,6 +3,7 @@
 #include "FakeHttpServer.h"
 #include "HeaderValueError.h"
 #include "HttpHelper.h"
+#include "HttpTransport.h"
 #include "NetworkError.h"
 #include "QtPrinters.h"
 #include "TestEnvironment.h"
@@ -242,7 +243,8 @@ TEST_F(HttpTransportTest, HeaderValueWithAControlCharacterIsRefusedBeforeSending
     const QList<QString> values{
         QStringLiteral("secret\r\nX-Injected: 1"), QStringLiteral("secret\nX-Injected: 1"), QStringLiteral("secret\r"),
         QStringLiteral("sec") + QChar(0) + QStringLiteral("ret"), QStringLiteral("sec\x7fret"),
-        QStringLiteral("sec\tret"), QStringLiteral("sec\x01ret"),
+        QStringLiteral("sec\tret"), QStringLiteral("sec\x01ret"), QStringLiteral("sec") + QChar(0x85) + QStringLiteral("ret"),
+        QStringLiteral("sec") + QChar(0x9f) + QStringLiteral("ret"),
     };
     for (const QString& value : values) {
         SCOPED_TRACE(value.toStdString());
@@ -395,4 +397,12 @@ TEST(HttpCultureTest, NamedCultureIsSentAsItsLanguageTag)
     ASSERT_GE(sent.size(), 2);
     EXPECT_EQ(sent[1], (std::pair<QByteArray, QByteArray>("Accept-Language", "de-AT")));
     EXPECT_EQ(server.LastRequest().headers.count({"Accept-Language", "de-AT"}), 1);
+}
+
+TEST_F(HttpTransportTest, AReplyLargerThanAnyOfTheServiceFails)
+{
+    answer = FakeResponse::Text(QByteArray(CorvaneApi::HttpTransport::MaxReplyBytes + 1, 'x'), 200);
+    EXPECT_THROW(CorvaneTest::Run(Http::GetStringAsync(url(), "tok", "cid")), CorvaneApi::NetworkError);
+    answer = FakeResponse::Text(QByteArray(1024 * 1024, 'x'), 200);
+    EXPECT_EQ(CorvaneTest::Run(Http::GetStringAsync(url(), "tok", "cid")).size(), 1024 * 1024);
 }

@@ -32,6 +32,46 @@ TEST(JsonParseText, RepeatedKeyKeepsItsPlaceAndTakesTheLastValue)
 
 TEST(JsonParseText, MalformedTextIsAJsonError)
 {
-    for (const char* text : {"", "[1,", "{\"a\" 1}", "{} x", "1e999", "[\"\\ud800\"]"})
+    for (const char* text : {"", "[1,", "{\"a\" 1}", "{} x", "1e999x", "[\"\\ud800\"]"})
         EXPECT_THROW(Json::ParseText(text), Json::JsonError) << text;
+}
+
+// A number too large for a double is one odd member: it reads as null, the rest as sent.
+TEST(JsonParseText, ANumberTooLargeForADoubleReadsAsNull)
+{
+    EXPECT_EQ(Json::Dump(Json::ParseText(R"({"a":1e400,"b":[-2E+999,3],"s":"1e400 \" 9e999","t":1e-400,"u":12})")),
+              R"({"a":null,"b":[null,3],"s":"1e400 \" 9e999","t":0.0,"u":12})");
+    EXPECT_TRUE(Json::ParseText("1e999").is_null());
+}
+
+TEST(JsonParseText, NestingFarDeeperThanAnyReplyIsAJsonError)
+{
+    for (const size_t depth : {size_t(257), size_t(100000)}) {
+        const std::string text = std::string(depth, '[') + std::string(depth, ']');
+        EXPECT_THROW(Json::ParseText(text), Json::JsonError) << depth;
+        const std::string objects = [depth] {
+            std::string s;
+            for (size_t i = 0; i < depth; ++i)
+                s += R"({"self":)";
+            s += "null";
+            return s + std::string(depth, '}');
+        }();
+        EXPECT_THROW(Json::ParseText(objects), Json::JsonError) << depth;
+    }
+    const std::string deepest = std::string(256, '[') + std::string(256, ']');
+    EXPECT_EQ(Json::ParseText(deepest).dump(), deepest);
+}
+
+TEST(JsonParseText, AnObjectWithVeryManyKeysKeepsItsOrderAndItsRepeatedKeys)
+{
+    std::string text = "{";
+    for (int i = 0; i < 200000; ++i)
+        text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    text += R"("k0":"last"})";
+    const Json::Value value = Json::ParseText(text);
+    ASSERT_EQ(value.size(), 200000u);
+    EXPECT_EQ(value.begin().key(), "k0");
+    EXPECT_EQ(value["k0"], "last");
+    EXPECT_EQ((--value.end()).key(), "k199999");
+    EXPECT_EQ(value["k123456"], 123456);
 }

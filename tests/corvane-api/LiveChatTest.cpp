@@ -322,7 +322,7 @@ TEST_F(LiveChatTest, LinesOfAFrameAreRaisedInOrderAndABadLineStopsNothing)
 {
     Join(QStringLiteral("chan"));
     server.SendLines({PrivMsg(QStringLiteral("one")),
-                      PrivMsg(QStringLiteral("bad")).replace("tmi-sent-ts=1700000000000", "tmi-sent-ts=x1"),
+                      PrivMsg(QStringLiteral("bad")).replace("tmi-sent-ts=1700000000000", "tmi-sent-ts=1700000000000;emotes=25"),
                       PrivMsg(QStringLiteral("two")), QStringLiteral("@emote-only=0 :tmi.twitch.tv ROOMSTATE #chan"),
                       PrivMsg(QStringLiteral("elsewhere"), QStringLiteral("other")), QStringLiteral("garbage"),
                       QStringLiteral("@only=tags"), PrivMsg(QStringLiteral("three"))},

@@ -148,7 +148,9 @@ TEST_P(PlaylistVariants, ParseAsListed)
 
     const QString text = PlaylistText(data);
     const bool live = data.at("overload") == "live";
-    const QList<StreamSource> sources = live ? M3u8Parser::ParseLiveVariants(text) : M3u8Parser::ParseVideoVariants(text);
+    const QUrl address = data.contains("address") ? QUrl(Text(data.at("address"))) : QUrl();
+    const QList<StreamSource> sources =
+        live ? M3u8Parser::ParseLiveVariants(text, address) : M3u8Parser::ParseVideoVariants(text, address);
 
     const Json::Value& expected = data.at("expected");
     ASSERT_EQ(static_cast<size_t>(sources.size()), expected.size());
@@ -429,6 +431,21 @@ TEST_F(PlaybackService, RefusedTokenRequestsFailInsteadOfGivingAnEmptyToken)
     });
     EXPECT_THROW(CorvaneTest::Run(Channels::GetChannelToken(std::nullopt, QStringLiteral("busy"), kClientId)),
                  Json::JsonError);
+}
+
+TEST_F(PlaybackService, TokenRequestsRefuseIdsThatAreSteps)
+{
+    for (const char* id : {".", "..", "v.."}) {
+        SCOPED_TRACE(id);
+        EXPECT_THROW(CorvaneTest::Run(Channels::GetVideoToken(std::nullopt, QString::fromLatin1(id), kClientId)),
+                     std::invalid_argument);
+    }
+    for (const char* id : {".", "..", ""}) {
+        SCOPED_TRACE(id);
+        EXPECT_THROW(CorvaneTest::Run(Channels::GetChannelToken(std::nullopt, QString::fromLatin1(id), kClientId)),
+                     std::invalid_argument);
+    }
+    EXPECT_TRUE(service.Api().Requests().isEmpty());
 }
 
 TEST_F(PlaybackService, UnavailableVideoPlaylistGivesNoVariants)

@@ -169,7 +169,7 @@ QCoro::Task<> PlayerUC::Load(std::shared_ptr<StreamNode> stream, QString channel
         co_return;
     _fetchedMaster = FetchedPlaylist{generation, url, playlist};
     _manifestInfo = CorvaneApi::GplData::Models::ManifestInfo::ParseInfo(playlist);
-    QList<StreamSource> list = CorvaneApi::HttpHelper::GetStreamSrcFromM3u8(playlist);
+    QList<StreamSource> list = CorvaneApi::HttpHelper::GetStreamSrcFromM3u8(playlist, QUrl(url));
     StreamSource automatic;
     automatic.Quality = QStringLiteral("Auto");
     automatic.URL = url;
