@@ -75,6 +75,12 @@ void Settings::SetValue(const QString& key, const SettingValue& value)
     Platform::ApplicationData::LocalSettings().Insert(key, value);
 }
 
+void Settings::UpdateValue(
+    const QString& key, const std::function<std::optional<SettingValue>(const std::optional<SettingValue>&)>& change)
+{
+    Platform::ApplicationData::LocalSettings().Update(key, change);
+}
+
 void Settings::writeObjectText(const QString& key, const QByteArray& text)
 {
     Platform::PrivateFile::WriteAtomically(objectPath(key), text);

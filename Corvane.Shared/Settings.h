@@ -46,6 +46,11 @@ public:
     // Adds the key or replaces its value and its kind.
     static void SetValue(const QString& key, const SettingValue& value);
 
+    // Replaces the value under `key` with what `change` makes of the stored one, in one locked
+    // step shared with the background task's process; nullopt from `change` keeps the value.
+    static void UpdateValue(const QString& key,
+                            const std::function<std::optional<SettingValue>(const std::optional<SettingValue>&)>& change);
+
     // The stored value when it is of kind T; nullopt when the key is absent or holds another
     // kind, so a reader never fails on a value another version stored differently.
     template <typename T>

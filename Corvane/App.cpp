@@ -7,6 +7,7 @@
 
 #include "AdsHelper.h"
 #include "ApiHelpers.h"
+#include "ChannelLogin.h"
 #include "AuthHelper.h"
 #include "Config/AppConfig.h"
 #include "Encryptions/RandomStrings.h"
@@ -22,7 +23,6 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -94,11 +94,11 @@ Platform::Frame* App::RootFrame() const
 
 QString App::ChannelLoginArgument(const QString& argument)
 {
-    static const QRegularExpression login(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_]{1,25}")));
-    return login.match(argument).hasMatch() ? argument : QString();
+    return Shared::ChannelLogin::IsChannelLogin(argument) ? argument : QString();
 }
 
-// The window's look for this program: our own title bar with its back button. A console needs
+// The window's look for this program: the desktop's frame, with the page's own title-bar row
+// and its back button inside the window. A console needs
 // nothing more here, and there is no phone status bar to hide. Every step is cosmetic, so a
 // failure of one never keeps the launch from going on.
 void App::PrepareWindow()

@@ -12,6 +12,8 @@
 #include "Frame.h"
 #include "Helpers/CommonHelper.h"
 #include "Helpers/RefreshHelper.h"
+#include "IconTheme.h"
+#include "ImageEx.h"
 #include "SystemNavigationManager.h"
 #include "UserControls/AccountManagerUC.h"
 #include "UserControls/NotificationUC.h"
@@ -50,6 +52,7 @@ constexpr int PaneOpenWidth = 260;
 constexpr int PaneCompactWidth = 56;
 constexpr std::chrono::milliseconds MiniPlayerKeyDelay { 100 };
 constexpr int RefreshTurnMs = 1000;
+constexpr int UserLogoSize = 24;
 
 // A channel login: what a launch or a toast may name.
 bool IsChannelLogin(const QString& text)
@@ -66,29 +69,30 @@ QLabel* PlainLabel(QWidget* parent, const QString& name)
     return label;
 }
 
-QToolButton* ToolButton(QWidget* parent, const QString& name, const QString& text, const QString& toolTip)
+// A glyph button of the title-bar row: the theme's icon, its text as tool tip and name.
+QToolButton* ToolButton(QWidget* parent, const QString& name, const QString& iconName, const QString& text)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
-    button->setText(text);
-    button->setToolTip(toolTip);
+    Platform::IconTheme::SetGlyph(button, iconName, text);
     button->setAutoRaise(true);
     return button;
 }
 
-// The refresh glyph turned by `angle` degrees.
+// The refresh icon turned by `angle` degrees.
 QIcon RefreshIcon(double angle)
 {
     constexpr int size = 20;
+    if (angle == 0)
+        return QIcon::fromTheme(QStringLiteral("view-refresh"));
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.translate(size / 2.0, size / 2.0);
     painter.rotate(angle);
     painter.translate(-size / 2.0, -size / 2.0);
-    painter.setPen(QApplication::palette().color(QPalette::ButtonText));
-    painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, QStringLiteral("⟳"));
+    painter.drawPixmap(0, 0, QIcon::fromTheme(QStringLiteral("view-refresh")).pixmap(size, size));
     return QIcon(pixmap);
 }
 
@@ -110,6 +114,7 @@ QFrame* Badge(QWidget* parent, const QString& name, QLabel** text, const QString
 QFrame* Flyout(QToolButton* button, QWidget* panel)
 {
     auto* popup = new QFrame(button, Qt::Popup);
+    popup->setObjectName(QStringLiteral("Flyout"));
     popup->setFrameShape(QFrame::StyledPanel);
     auto* layout = new QVBoxLayout(popup);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -149,9 +154,13 @@ MainPage::MainPage()
                 if (!e.Handled)
                     e.Handled = BackRequested();
             });
+        connect(&Platform::SystemNavigationManager::GetForCurrentView(),
+            &Platform::SystemNavigationManager::BackButtonVisibilityChanged, this, &MainPage::UpdateBackButton);
 
         MFrame = _mainFrame;
         Player = _playerBorder;
+        _accountPanel = _accontUc;
+        connect(&Platform::ImageEx::Shared(), &Platform::ImageEx::Loaded, this, &MainPage::ShowPictures);
         connect(_playerBorder, &PlayerUC::PiPModeChanged, this, &MainPage::SetPip);
 
         auto& view = Platform::ApplicationView::GetForCurrentView();
@@ -162,7 +171,6 @@ MainPage::MainPage()
         connect(&CorvaneApi::napis::Authentications::Events(), &CorvaneApi::napis::AuthenticationsEvents::AuthChanged,
             this, [this](bool) { UpdateAuthData(); });
 
-        view.SetTitleBar(_appTitleBar);
         connect(_sb, &SearchBox::Unfocused, this, &MainPage::SB_Unfocused);
         SetIsPaneOpen(true);
         connect(_mainFrame, &Platform::Frame::Navigated, this, &MainPage::MainFrame_Navigated);
@@ -231,7 +239,13 @@ QWidget* MainPage::BuildTitleBar()
     _leftPaddingColumn->setObjectName(QStringLiteral("LeftPaddingColumn"));
     bar->addWidget(_leftPaddingColumn);
 
-    _paneBtn = ToolButton(_appTitleBar, QStringLiteral("PaneBtn"), QStringLiteral("☰"), tr("Side pane"));
+    // Drawn while there is a page to go back to; a click is the same back request as Alt+Left.
+    _backBtn = ToolButton(_appTitleBar, QStringLiteral("BackBtn"), QStringLiteral("go-previous"), tr("Back"));
+    _backBtn->hide();
+    connect(_backBtn, &QToolButton::clicked, this, [] { Platform::SystemNavigationManager::GetForCurrentView().RequestBack(); });
+    bar->addWidget(_backBtn);
+
+    _paneBtn = ToolButton(_appTitleBar, QStringLiteral("PaneBtn"), QStringLiteral("open-menu"), tr("Side pane"));
     connect(_paneBtn, &QToolButton::clicked, this, [this] { SetIsPaneOpen(!IsPaneOpen()); });
     bar->addWidget(_paneBtn);
 
@@ -250,17 +264,28 @@ QWidget* MainPage::BuildTitleBar()
         const auto suggestion = std::dynamic_pointer_cast<SearchSuggestionVM>(item.value<ItemPtr>());
         return suggestion ? suggestion->Text() : QString();
     });
+    // A channel shows its picture and verified mark, a category its box art.
+    _sb->SetPictureSelector([](const QVariant& item) {
+        const auto suggestion = std::dynamic_pointer_cast<SearchSuggestionVM>(item.value<ItemPtr>());
+        if (!suggestion || !suggestion->Data || !suggestion->Data->Content)
+            return SearchBox::EntryPicture {};
+        const auto& content = *suggestion->Data->Content;
+        if (content.Typename == QLatin1String("SearchSuggestionChannel"))
+            return SearchBox::EntryPicture { QUrl(content.ProfileImageUrl), QSize(28, 28), content.IsVerified.value_or(false) };
+        if (content.Typename == QLatin1String("SearchSuggestionCategory"))
+            return SearchBox::EntryPicture { QUrl(content.BoxArtUrl), QSize(24, 32), false };
+        return SearchBox::EntryPicture {};
+    });
     connect(_sb, &SearchBox::TextChanged, this, [this](const QString& text) { SB_TextChanged(text); });
     connect(_sb, &SearchBox::Submited, this, &MainPage::SB_Submited);
     bar->addWidget(_sb, 1);
 
-    _searchBtn = ToolButton(_appTitleBar, QStringLiteral("SearchBtn"), QStringLiteral("🔍"), tr("Search"));
+    _searchBtn = ToolButton(_appTitleBar, QStringLiteral("SearchBtn"), QStringLiteral("edit-find"), tr("Search"));
     _searchBtn->hide();
     connect(_searchBtn, &QToolButton::clicked, this, &MainPage::SearchBtn_Click);
     bar->addWidget(_searchBtn);
 
-    _refreshBtn = ToolButton(_appTitleBar, QStringLiteral("RefreshBtn"), QString(), tr("Refresh"));
-    _refreshBtn->setIcon(RefreshIcon(0));
+    _refreshBtn = ToolButton(_appTitleBar, QStringLiteral("RefreshBtn"), QStringLiteral("view-refresh"), tr("Refresh"));
     // The refresh icon turns while the page that reloads runs this animation.
     _refreshSB = new QVariantAnimation(_refreshBtn);
     _refreshSB->setObjectName(QStringLiteral("RefreshSB"));
@@ -281,7 +306,7 @@ QWidget* MainPage::BuildTitleBar()
     _authBtns->setObjectName(QStringLiteral("AuthBtns"));
     auto* auth = new QHBoxLayout(_authBtns);
     auth->setContentsMargins(0, 0, 0, 0);
-    auto* whisperBtn = ToolButton(_authBtns, QStringLiteral("WhisperBtn"), QStringLiteral("✉"), tr("Whispers"));
+    auto* whisperBtn = ToolButton(_authBtns, QStringLiteral("WhisperBtn"), QStringLiteral("mail-unread"), tr("Whispers"));
     _whispersControl = new WhisperUC;
     _whispersControl->setObjectName(QStringLiteral("WhispersControl"));
     Flyout(whisperBtn, _whispersControl);
@@ -290,7 +315,7 @@ QWidget* MainPage::BuildTitleBar()
     _unreadCountBorder =
         Badge(_authBtns, QStringLiteral("UnreadCountBorder"), &_unreadText, QStringLiteral("UnreadText"));
     auth->addWidget(_unreadCountBorder);
-    auto* notiBtn = ToolButton(_authBtns, QStringLiteral("NotiBtn"), QStringLiteral("🔔"), tr("Notifications"));
+    auto* notiBtn = ToolButton(_authBtns, QStringLiteral("NotiBtn"), QStringLiteral("preferences-system-notifications"), tr("Notifications"));
     _notiUC = new NotificationUC;
     _notiUC->setObjectName(QStringLiteral("NotiUC"));
     Flyout(notiBtn, _notiUC);
@@ -301,10 +326,11 @@ QWidget* MainPage::BuildTitleBar()
     _authBtns->hide();
     bar->addWidget(_authBtns);
 
-    _accBtn = ToolButton(_appTitleBar, QStringLiteral("AccBtn"), QString(), tr("Account"));
+    _accBtn = ToolButton(_appTitleBar, QStringLiteral("AccBtn"), QStringLiteral("avatar-default"), tr("Account"));
     auto* account = new QHBoxLayout(_accBtn);
     account->setContentsMargins(4, 0, 4, 0);
     _userLogoImg = PlainLabel(_accBtn, QStringLiteral("UserLogoImg"));
+    _userLogoImg->setFixedSize(UserLogoSize, UserLogoSize);
     _userLogoImg->hide();
     account->addWidget(_userLogoImg);
     _statusIcon = PlainLabel(_accBtn, QStringLiteral("StatusIcon"));
@@ -522,8 +548,18 @@ void MainPage::MainFrame_Navigated(const Platform::NavigationEventArgs& e)
             if (_mainFrame->CountBackStackEntriesOf(ShellPages::Search) >= 2)
                 _mainFrame->RemoveBackStackEntriesOf(ShellPages::Search);
         }
+        // A panel whose button opened a page has done its part.
+        for (QFrame* flyout : findChildren<QFrame*>(QStringLiteral("Flyout")))
+            flyout->hide();
+        UpdateBackButton();
     } catch (...) {
     }
+}
+
+void MainPage::UpdateBackButton()
+{
+    _backBtn->setVisible(Platform::SystemNavigationManager::GetForCurrentView().AppViewBackButtonVisible()
+                         && _mainFrame->CanGoBack());
 }
 
 bool MainPage::BackRequested()
@@ -624,13 +660,14 @@ QCoro::Task<> MainPage::RegisterBackgroundTask()
         if (access != BackgroundAccessStatus::AlwaysAllowed
             && access != BackgroundAccessStatus::AllowedSubjectToSystemPolicy)
             co_return;
-        if (BackgroundTaskRegistration::AllTasks().contains(BackgroundTaskName))
-            co_return;
         BackgroundTaskBuilder builder;
         builder.Name = BackgroundTaskName;
         builder.TaskEntryPoint = QStringLiteral("Corvane.BackgroundTask.LiveTileTask");
         builder.SetTrigger(TimeTrigger { 15, false });
         builder.AddCondition(SystemConditionType::InternetAvailable);
+        // Units left by a program installed elsewhere (or an older one) are written anew.
+        if (BackgroundTaskRegistration::AllTasks().contains(BackgroundTaskName) && builder.IsRegistered())
+            co_return;
         builder.Register();
     } catch (...) {
         // Without background access the live tile and toasts are simply not refreshed.

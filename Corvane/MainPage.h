@@ -108,6 +108,9 @@ public:
 
     // The name of the background task that refreshes the live tile and raises the toasts.
     static inline const QString BackgroundTaskName = QStringLiteral("CorvaneBackgroundTask");
+    // Registers that task's 15-minute timer when the system allows background work and it is
+    // not registered as it should be (missing, or naming another program path). Never fails.
+    static QCoro::Task<> RegisterBackgroundTask();
 
     // The gamepad keys the page answers, by their virtual-key numbers.
     static constexpr int GamepadY = 198;
@@ -129,7 +132,6 @@ private:
     void SetAdaptState(AdaptStates state);
 
     QCoro::Task<> NavigatedTo(QVariant parameter);
-    static QCoro::Task<> RegisterBackgroundTask();
 
     // Side lists
     void FillLiveChannels(const QList<CorvaneApi::GplData::GplResponse>& replies);
@@ -137,6 +139,8 @@ private:
     void FillFriends(const QList<CorvaneApi::GplData::GplResponse>& replies);
     void FillOnlineFriends();
     void ShowSideItems();
+    // The side lists and the account button take a picture that has just arrived.
+    void ShowPictures(const QUrl& picture);
     QCoro::Task<> UpdatePanelTimer_Tick();
     void LiveChannelLV_ItemClick(QListWidgetItem* item);
     int LiveCap() const;
@@ -158,6 +162,7 @@ private:
 
     // Navigation
     void MainFrame_Navigated(const Platform::NavigationEventArgs& e);
+    void UpdateBackButton();
     bool BackRequested();
     void MenuLV_SelectionChanged();
     void MoreLV_SelectionChanged();
@@ -178,6 +183,7 @@ private:
     QWidget* _appTitleBar = nullptr;
     QWidget* _leftPaddingColumn = nullptr;
     QWidget* _rightPaddingColumn = nullptr;
+    QToolButton* _backBtn = nullptr;
     QToolButton* _paneBtn = nullptr;
     TabMenu* _menuLV = nullptr;
     SearchBox* _sb = nullptr;
@@ -228,6 +234,8 @@ private:
 
     static inline QPointer<CorvaneApi::napis::PubSub> _pubSub;
     static inline QPointer<Platform::DispatcherTimer> _setSessionTimer;
+    // The account panel, whose online choice every presence update keeps.
+    static inline QPointer<AccountManagerUC> _accountPanel;
 };
 
 } // namespace Corvane

@@ -10,6 +10,7 @@
 #include "Gql.h"
 #include "GqlNotifications.h"
 #include "GqlStatus.h"
+#include "Helpers/ProfilePictures.h"
 #include "UserControls/AccountManagerUC.h"
 #include "UserControls/TabMenu.h"
 #include "UserControls/WhisperUC.h"
@@ -57,6 +58,13 @@ QColor OfflineDot()
 SessionStatus ActiveStatus()
 {
     return MainPage::_windowActive ? SessionStatus::Online : SessionStatus::Idle;
+}
+
+// What a presence update reports: a viewer who chose to appear offline stays offline, whether
+// the window is active or not.
+SessionStatus ReportedStatus(const AccountManagerUC* account)
+{
+    return account && !account->IsOnline() ? SessionStatus::Offline : ActiveStatus();
 }
 
 void Rearm(Platform::DispatcherTimer* timer, std::optional<qint32> seconds)
@@ -134,8 +142,9 @@ QCoro::Task<> MainPage::UpdateAuthData()
         if (overtaken())
             co_return;
 
-        const auto seconds = co_await CorvaneApi::Gql::Status::SetSessionStatus(
-            App::SessionId, SessionStatus::Online, clientId, std::nullopt);
+        const SessionStatus first = _accontUc->IsOnline() ? SessionStatus::Online : SessionStatus::Offline;
+        const auto seconds
+            = co_await CorvaneApi::Gql::Status::SetSessionStatus(App::SessionId, first, clientId, std::nullopt);
         if (overtaken())
             co_return;
         Rearm(_setSessionTimer, seconds);
@@ -162,7 +171,8 @@ void MainPage::UpdateUserBindings()
 {
     const QString name = _user ? _user->DisplayName : QString();
     _accBtn->setToolTip(name.isEmpty() ? tr("Account") : QStringLiteral("<qt>%1</qt>").arg(name.toHtmlEscaped()));
-    _userLogoImg->setText(name.left(1).toUpper());
+    _userLogoImg->setPixmap(
+        ProfilePictures::Round(_user ? QUrl(_user->ProfileImageUrl) : QUrl(), name, _userLogoImg->width()));
 }
 
 void MainPage::ClosePubSub()
@@ -182,8 +192,8 @@ QCoro::Task<> MainPage::UpdateSessionStatus()
 {
     if (!Global::IsAuthed())
         co_return;
-    const auto seconds =
-        co_await CorvaneApi::Gql::Status::SetSessionStatus(App::SessionId, ActiveStatus(), ClientId(), CurrentActivity);
+    const auto seconds = co_await CorvaneApi::Gql::Status::SetSessionStatus(
+        App::SessionId, ReportedStatus(_accountPanel), ClientId(), CurrentActivity);
     // A sign-out while the update was on its way keeps the heartbeat stopped.
     if (_setSessionTimer && Global::IsAuthed())
         Rearm(_setSessionTimer, seconds);
@@ -202,7 +212,7 @@ QCoro::Task<> MainPage::SetSessionTimer_Tick()
         } else {
             ShowStatus(OfflineDot());
         }
-        const SessionStatus status = ActiveStatus();
+        const SessionStatus status = ReportedStatus(_accontUc);
         _accontUc->UpdateStatus(status);
         const auto seconds =
             co_await CorvaneApi::Gql::Status::SetSessionStatus(App::SessionId, status, ClientId(), CurrentActivity);
@@ -226,7 +236,7 @@ QCoro::Task<> MainPage::ActivatedLongEnough()
 {
     QPointer<MainPage> self(this);
     try {
-        if (!_windowActive || _curerntStatus != SessionStatus::Idle || !Global::IsAuthed())
+        if (!_windowActive || _curerntStatus != SessionStatus::Idle || !_accontUc->IsOnline() || !Global::IsAuthed())
             co_return;
         const auto seconds = co_await CorvaneApi::Gql::Status::SetSessionStatus(
             App::SessionId, SessionStatus::Online, ClientId(), CurrentActivity);

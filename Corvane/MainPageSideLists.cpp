@@ -7,13 +7,13 @@
 #include "Frame.h"
 #include "Gql.h"
 #include "ApiHelpers.h"
+#include "Helpers/ProfilePictures.h"
 #include "ViewModels/SideFriendVM.h"
 #include "ViewModels/SideLiveStreamVM.h"
 #include "ViewModels/SideRecmdChannelVM.h"
 #include "Views/PlayerView.h"
 
 #include <QListWidget>
-#include <QPainter>
 #include <QPointer>
 
 namespace Corvane {
@@ -25,33 +25,23 @@ using CorvaneApi::GplData::GplResponse;
 using Reply = CorvaneApi::GplData::Data;
 
 constexpr int VmRole = Qt::UserRole;
+constexpr int PictureRole = Qt::UserRole + 1;
+constexpr int NameRole = Qt::UserRole + 2;
+constexpr int DotRole = Qt::UserRole + 3;
+constexpr int PictureSize = 32;
 
-// One row of a side list: the name, a line of detail under it, and the presence dot of a friend.
+// One row of a side list: the name, a line of detail under it, the profile picture and the
+// presence dot of a friend.
 struct SideRow {
     QString name;
     QString detail;
+    QUrl picture;
     std::optional<QColor> dot;
 };
 
-// The round picture of a row: the name's first letter, and the presence dot when there is one.
 QIcon Avatar(const SideRow& row)
 {
-    constexpr int size = 32;
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0x77, 0x2c, 0xe8));
-    painter.drawEllipse(0, 0, size, size);
-    painter.setPen(Qt::white);
-    painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, row.name.left(1).toUpper());
-    if (row.dot) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(*row.dot);
-        painter.drawEllipse(size - 11, size - 11, 10, 10);
-    }
-    return QIcon(pixmap);
+    return QIcon(ProfilePictures::Round(row.picture, row.name, PictureSize, row.dot));
 }
 
 // A tool tip that shows its text as written, whatever characters the text holds.
@@ -69,6 +59,23 @@ void ShowRows(QListWidget* list, const QList<SideRow>& rows, bool full)
             new QListWidgetItem(Avatar(row), full ? row.name + QLatin1Char('\n') + row.detail : QString(), list);
         item->setToolTip(PlainToolTip(row.name));
         item->setData(VmRole, index);
+        item->setData(PictureRole, row.picture);
+        item->setData(NameRole, row.name);
+        if (row.dot)
+            item->setData(DotRole, *row.dot);
+    }
+}
+
+// The rows showing `picture` take it now that the loader has it.
+void ShowPicture(QListWidget* list, const QUrl& picture)
+{
+    for (int index = 0; index < list->count(); ++index) {
+        QListWidgetItem* item = list->item(index);
+        if (item->data(PictureRole).toUrl() != picture)
+            continue;
+        const QVariant dot = item->data(DotRole);
+        item->setIcon(Avatar(SideRow { item->data(NameRole).toString(), QString(), picture,
+            dot.isValid() ? std::optional<QColor>(dot.value<QColor>()) : std::nullopt }));
     }
 }
 
@@ -158,7 +165,8 @@ void MainPage::ShowSideItems()
         const auto& stream = user.Stream;
         const QString game = stream && stream->Game ? stream->Game->DisplayName : QString();
         rows << SideRow { user.DisplayName,
-            stream ? game + QStringLiteral(" · ") + QString::number(stream->ViewersCount) : game };
+            stream ? game + QStringLiteral(" · ") + QString::number(stream->ViewersCount) : game,
+            QUrl(user.ProfileImageURL), std::nullopt };
     }
     ShowRows(_liveChannelLV, rows, full);
 
@@ -167,14 +175,24 @@ void MainPage::ShowSideItems()
         const auto& channel = *item->Data;
         const QString game = channel.Game ? channel.Game->DisplayName : QString();
         rows << SideRow { channel.Broadcaster->DisplayName,
-            game + QStringLiteral(" · ") + QString::number(channel.ViewersCount) };
+            game + QStringLiteral(" · ") + QString::number(channel.ViewersCount),
+            QUrl(channel.Broadcaster->ProfileImageURL), std::nullopt };
     }
     ShowRows(_recmdChannelLV, rows, full);
 
     rows.clear();
     for (const auto& item : _friendItems)
-        rows << SideRow { item->Data->DisplayName, item->Availability(), item->StatusColor() };
+        rows << SideRow { item->Data->DisplayName, item->Availability(), QUrl(item->Data->ProfileImageUrl),
+            item->StatusColor() };
     ShowRows(_onlineFriendsLV, rows, full);
+}
+
+void MainPage::ShowPictures(const QUrl& picture)
+{
+    for (QListWidget* list : { _liveChannelLV, _recmdChannelLV, _onlineFriendsLV })
+        ShowPicture(list, picture);
+    if (_user && QUrl(_user->ProfileImageUrl) == picture)
+        UpdateUserBindings();
 }
 
 QCoro::Task<> MainPage::UpdatePanelTimer_Tick()

@@ -153,6 +153,21 @@ bool ApplicationDataContainer::InsertIfAbsent(const QString& key, const SettingV
     });
 }
 
+void ApplicationDataContainer::Update(
+    const QString& key, const std::function<std::optional<SettingValue>(const std::optional<SettingValue>&)>& change)
+{
+    updateFile(_path, [&](Json& values) {
+        const auto entry = values.find(key.toStdString());
+        const std::optional<SettingValue> stored =
+            entry == values.end() ? std::nullopt : SettingValueJson::Decode(*entry);
+        const std::optional<SettingValue> changed = change(stored);
+        if (!changed)
+            return false;
+        values[key.toStdString()] = SettingValueJson::Encode(*changed);
+        return true;
+    });
+}
+
 void ApplicationDataContainer::Remove(const QString& key)
 {
     updateFile(_path, [&](Json& values) { return values.erase(key.toStdString()) > 0; });

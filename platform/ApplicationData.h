@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <variant>
@@ -40,6 +41,12 @@ public:
     // Adds `key` only when it is absent, in one locked step, so a value written meanwhile by
     // another process is never overwritten. Returns whether it added the key.
     bool InsertIfAbsent(const QString& key, const SettingValue& value);
+
+    // Replaces the value under `key` with what `change` makes of the stored one (nullopt when
+    // absent), in one locked step, so a read-modify-write of two processes never loses one of
+    // them. A `change` that returns nullopt leaves the store as it was. Throws StorageError.
+    void Update(const QString& key,
+                const std::function<std::optional<SettingValue>(const std::optional<SettingValue>&)>& change);
 
     // Removes `key`; an absent key is not an error.
     void Remove(const QString& key);

@@ -1,12 +1,8 @@
 #include "ApplicationView.h"
 
-#include <QApplication>
 #include <QGuiApplication>
-#include <QMouseEvent>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
-
-#include <functional>
 
 namespace Platform {
 
@@ -14,33 +10,6 @@ namespace {
 
 // The compact overlay's size: a small 16:9 picture.
 constexpr QSize OverlaySize(480, 270);
-// How close to the frameless window's edge a press resizes instead of reaching the content.
-constexpr int ResizeBorder = 6;
-
-Qt::Edges EdgesAt(const QPointF& position, const QSize& size)
-{
-    Qt::Edges edges;
-    if (position.x() < ResizeBorder)
-        edges |= Qt::LeftEdge;
-    if (position.x() >= size.width() - ResizeBorder)
-        edges |= Qt::RightEdge;
-    if (position.y() < ResizeBorder)
-        edges |= Qt::TopEdge;
-    if (position.y() >= size.height() - ResizeBorder)
-        edges |= Qt::BottomEdge;
-    return edges;
-}
-
-class EventFilter : public QObject {
-public:
-    explicit EventFilter(std::function<bool(QObject*, QEvent*)> filter) : _filter(std::move(filter)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override { return _filter(watched, event); }
-
-private:
-    std::function<bool(QObject*, QEvent*)> _filter;
-};
 
 } // namespace
 
@@ -151,34 +120,6 @@ void ApplicationView::ReapplyFlags(Qt::WindowFlags flags)
         _window->show();
 }
 
-void ApplicationView::SetExtendViewIntoTitleBar(bool extend)
-{
-    if (!_window)
-        return;
-    _extended = extend;
-    ReapplyFlags(extend ? _window->windowFlags() | Qt::FramelessWindowHint
-                        : _window->windowFlags() & ~Qt::FramelessWindowHint);
-    // A frameless window has no frame to grab, so presses on its edges resize it; those
-    // reach its native window first, before any child widget could take them.
-    if (extend && !_edgeFilter) {
-        _edgeFilter = std::make_unique<EventFilter>(
-            [this](QObject* watched, QEvent* event) { return FilterEdgeResize(watched, event); });
-        qApp->installEventFilter(_edgeFilter.get());
-    } else if (!extend) {
-        _edgeFilter.reset();
-    }
-}
-
-void ApplicationView::SetTitleBar(QWidget* titleBar)
-{
-    if (_titleBar)
-        _titleBar->removeEventFilter(this);
-    _titleBar = titleBar;
-    _dragOffset.reset();
-    if (titleBar)
-        titleBar->installEventFilter(this);
-}
-
 void ApplicationView::SetTitle(const QString& title)
 {
     if (_window)
@@ -189,8 +130,6 @@ bool ApplicationView::eventFilter(QObject* watched, QEvent* event)
 {
     if (_window && watched == _window.data())
         return FilterWindowEvent(event);
-    if (_titleBar && watched == _titleBar.data())
-        return FilterTitleBarEvent(event);
     return false;
 }
 
@@ -226,60 +165,6 @@ bool ApplicationView::FilterWindowEvent(QEvent* event)
         break;
     }
     return false;
-}
-
-bool ApplicationView::FilterTitleBarEvent(QEvent* event)
-{
-    if (!_window)
-        return false;
-    switch (event->type()) {
-    case QEvent::MouseButtonDblClick: {
-        if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
-            return false;
-        _dragOffset.reset();
-        if (_window->isMaximized())
-            _window->showNormal();
-        else
-            _window->showMaximized();
-        return true;
-    }
-    case QEvent::MouseButtonPress: {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() != Qt::LeftButton || _window->isFullScreen())
-            return false;
-        QWindow* handle = _window->windowHandle();
-        if (handle && handle->startSystemMove())
-            return true;
-        _dragOffset = mouse->globalPosition().toPoint() - _window->frameGeometry().topLeft();
-        return true;
-    }
-    case QEvent::MouseMove:
-        if (!_dragOffset)
-            return false;
-        _window->move(static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - *_dragOffset);
-        return true;
-    case QEvent::MouseButtonRelease:
-        if (!_dragOffset)
-            return false;
-        _dragOffset.reset();
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool ApplicationView::FilterEdgeResize(QObject* watched, QEvent* event)
-{
-    if (!_extended || !_window || event->type() != QEvent::MouseButtonPress)
-        return false;
-    QWindow* handle = _window->windowHandle();
-    if (!handle || watched != handle || _window->isFullScreen() || _window->isMaximized())
-        return false;
-    auto* mouse = static_cast<QMouseEvent*>(event);
-    if (mouse->button() != Qt::LeftButton)
-        return false;
-    const Qt::Edges edges = EdgesAt(mouse->position(), handle->size());
-    return edges && handle->startSystemResize(edges);
 }
 
 } // namespace Platform

@@ -6,9 +6,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <memory>
-#include <optional>
-
 #include <qcoro/qcorotask.h>
 
 namespace Platform {
@@ -22,9 +19,10 @@ struct Insets {
 };
 
 // The main window's view state: full window, the small always-on-top picture-in-picture
-// window, our own title bar and the window's activation. Every step is cosmetic: without a
-// window, or where the window system refuses, a call does nothing (or answers false) and never
-// throws, so the caller goes on.
+// window and the window's activation. The normal window keeps the desktop's own frame and title
+// bar: the window manager closes, minimises, maximises, moves and resizes it. Every step is
+// cosmetic: without a window, or where the window system refuses, a call does nothing (or
+// answers false) and never throws, so the caller goes on.
 class ApplicationView : public QObject {
     Q_OBJECT
 public:
@@ -47,13 +45,11 @@ public:
     QCoro::Task<bool> TryEnterViewModeAsync(ApplicationViewMode mode);
     ApplicationViewMode ViewMode() const { return _viewMode; }
 
-    // Extending the view into the title bar makes the window frameless; the widget given to
-    // SetTitleBar then takes the title bar's part: dragging it moves the window, a double
-    // click maximises or restores it. The window's edges still resize it.
-    void SetExtendViewIntoTitleBar(bool extend);
+    // Whether the page draws the title bar's row of its own (back button, menu, search) at the
+    // top of the window. The row lies inside the window, under the desktop's frame, which stays.
+    void SetExtendViewIntoTitleBar(bool extend) { _extended = extend; }
     bool ExtendViewIntoTitleBar() const { return _extended; }
-    void SetTitleBar(QWidget* titleBar);
-    // Always 0 on both sides: with the frame removed our own title bar has the whole width.
+    // Always 0 on both sides: the desktop's window buttons sit in its frame, outside the window.
     Insets TitleBarInsets() const { return {}; }
 
     void SetTitle(const QString& title);
@@ -71,24 +67,16 @@ protected:
 
 private:
     bool FilterWindowEvent(QEvent* event);
-    bool FilterTitleBarEvent(QEvent* event);
-    bool FilterEdgeResize(QObject* watched, QEvent* event);
-    // Watches the whole application for presses on the frameless window's edges; a filter of
-    // its own, so the window's own events do not pass through FilterWindowEvent twice.
-    std::unique_ptr<QObject> _edgeFilter;
     void ReapplyFlags(Qt::WindowFlags flags);
     void LeaveCompactOverlay();
 
     QPointer<QWidget> _window;
-    QPointer<QWidget> _titleBar;
     bool _extended = false;
     bool _fullScreen = false;
     bool _maximizedBeforeFullScreen = false;
     ApplicationViewMode _viewMode = ApplicationViewMode::Default;
     QRect _geometryBeforeOverlay;
     bool _maximizedBeforeOverlay = false;
-    // Dragging the title bar by hand where the window system cannot move the window itself.
-    std::optional<QPoint> _dragOffset;
 };
 
 } // namespace Platform

@@ -4,6 +4,7 @@
 #include "SystemdUser.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -49,6 +50,24 @@ void BackgroundTaskBuilder::AddCondition(SystemConditionType condition)
         _needsInternet = true;
 }
 
+QString BackgroundTaskBuilder::UnitBase() const
+{
+    return SystemdUser::UnitDir() + QLatin1Char('/') + SystemdUser::UnitPrefix + Name;
+}
+
+bool BackgroundTaskBuilder::IsRegistered() const
+{
+    if (!_trigger)
+        return false;
+    const auto holds = [](const QString& path, const QString& text) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) && file.readAll() == text.toUtf8();
+    };
+    const QString base = UnitBase();
+    return holds(base + QStringLiteral(".service"), ServiceUnit(BackgroundExecutionManager::BackgroundProgram()))
+        && holds(base + QStringLiteral(".timer"), TimerUnit());
+}
+
 QString BackgroundTaskBuilder::ServiceUnit(const QString& program) const
 {
     QString unit = QStringLiteral("[Unit]\nDescription=Corvane background task %1\n").arg(Name);
@@ -87,7 +106,7 @@ BackgroundTaskRegistration BackgroundTaskBuilder::Register()
     const QString dir = SystemdUser::UnitDir();
     if (!QDir().mkpath(dir))
         throw std::runtime_error("Cannot make the folder " + dir.toStdString());
-    const QString base = dir + QLatin1Char('/') + SystemdUser::UnitPrefix + Name;
+    const QString base = UnitBase();
     // The service first: the timer must never name a service that is not there.
     WriteUnit(base + QStringLiteral(".service"), ServiceUnit(program));
     WriteUnit(base + QStringLiteral(".timer"), TimerUnit());

@@ -37,7 +37,12 @@ public:
     // cannot be written.
     BackgroundTaskRegistration Register();
 
+    // Whether both unit files are in place with what Register would write now: the same
+    // background program path, trigger and condition.
+    bool IsRegistered() const;
+
 private:
+    QString UnitBase() const;
     QString ServiceUnit(const QString& program) const;
     QString TimerUnit() const;
 

@@ -19,6 +19,10 @@ namespace {
 
 constexpr int DecodedImagesKilobytes = 96 * 1024;
 constexpr int ScaledImagesKilobytes = 64 * 1024;
+constexpr int AnimatedBytesKilobytes = 32 * 1024;
+// Failed addresses remembered at most; the oldest are dropped first once the while is over.
+constexpr qsizetype FailedKept = 4096;
+constexpr qsizetype HintsKept = 16384;
 constexpr qint64 DiskCacheBytes = 100 * 1024 * 1024;
 constexpr int TransferTimeoutMs = 100'000;
 
@@ -35,17 +39,22 @@ int Kilobytes(qsizetype bytes)
     return static_cast<int>(bytes / 1024) + 1;
 }
 
-QImage Decode(const QByteArray& bytes)
+} // namespace
+
+ImageEx::Decoded ImageEx::Decode(const QByteArray& bytes)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
-    return reader.read();
+    Decoded decoded;
+    decoded.image = reader.read();
+    // Some formats only count their frames by reading them: a next one to read is enough.
+    const int frames = reader.imageCount();
+    decoded.animated = reader.supportsAnimation() && (frames > 1 || (frames == 0 && reader.canRead()));
+    return decoded;
 }
-
-} // namespace
 
 QString ImageEx::DefaultCacheDirectory()
 {
@@ -71,6 +80,7 @@ ImageEx::ImageEx(const QString& cacheDirectory, QObject* parent)
     _network->setCache(_diskCache);
     _images.setMaxCost(DecodedImagesKilobytes);
     _scaled.setMaxCost(ScaledImagesKilobytes);
+    _animatedBytes.setMaxCost(AnimatedBytesKilobytes);
     connect(_network, &QNetworkAccessManager::finished, this, &ImageEx::OnFinished);
 }
 
@@ -78,10 +88,44 @@ ImageEx::~ImageEx() = default;
 
 QPixmap ImageEx::Load(const QUrl& url, const QSize& size)
 {
-    if (!IsWebAddress(url) || _failed.contains(url))
+    if (!IsWebAddress(url) || HasFailed(url))
         return {};
     if (const QImage* image = _images.object(url))
         return Scaled(url, *image, size);
+    Request(url);
+    return {};
+}
+
+std::optional<QByteArray> ImageEx::AnimatedBytes(const QUrl& url)
+{
+    if (!IsWebAddress(url) || HasFailed(url))
+        return std::nullopt;
+    if (const QByteArray* bytes = _animatedBytes.object(url))
+        return *bytes;
+    if (_still.contains(url) && _images.contains(url))
+        return std::nullopt;
+    Request(url);
+    return std::nullopt;
+}
+
+std::optional<bool> ImageEx::IsAnimated(const QUrl& url) const
+{
+    if (_animated.contains(url))
+        return true;
+    if (_still.contains(url))
+        return false;
+    return std::nullopt;
+}
+
+bool ImageEx::HasFailed(const QUrl& url) const
+{
+    const auto found = _failed.constFind(url);
+    return found != _failed.cend() && std::chrono::steady_clock::now() < *found;
+}
+
+void ImageEx::Request(const QUrl& url)
+{
+    _failed.remove(url);
     if (_queued.contains(url)) {
         // Asked again: it is on screen now, so it goes to the front of the queue.
         _queue.removeOne(url);
@@ -91,12 +135,11 @@ QPixmap ImageEx::Load(const QUrl& url, const QSize& size)
         _queued.insert(url);
     }
     StartDownloads();
-    return {};
 }
 
 ImageEx::State ImageEx::StateOf(const QUrl& url) const
 {
-    if (!IsWebAddress(url) || _failed.contains(url))
+    if (!IsWebAddress(url) || HasFailed(url))
         return State::Failed;
     if (_images.contains(url))
         return State::Ready;
@@ -143,30 +186,46 @@ void ImageEx::OnFinished(QNetworkReply* reply)
         StartDownloads();
         return;
     }
-    auto* watcher = new QFutureWatcher<QImage>(this);
-    connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, url] {
+    const QByteArray bytes = reply->readAll();
+    auto* watcher = new QFutureWatcher<Decoded>(this);
+    connect(watcher, &QFutureWatcher<Decoded>::finished, this, [this, watcher, url, bytes] {
         watcher->deleteLater();
-        OnDecoded(url, watcher->result());
+        OnDecoded(url, watcher->result(), bytes);
     });
-    watcher->setFuture(QtConcurrent::run(Decode, reply->readAll()));
+    watcher->setFuture(QtConcurrent::run(&ImageEx::Decode, bytes));
     StartDownloads();
 }
 
-void ImageEx::OnDecoded(const QUrl& url, const QImage& image)
+void ImageEx::OnDecoded(const QUrl& url, const Decoded& decoded, const QByteArray& bytes)
 {
     _loading.remove(url);
-    if (image.isNull()) {
+    if (decoded.image.isNull()) {
         MarkFailed(url);
         return;
     }
-    _images.insert(url, new QImage(image), Kilobytes(image.sizeInBytes()));
+    _images.insert(url, new QImage(decoded.image), Kilobytes(decoded.image.sizeInBytes()));
+    // Only hints of what a picture is: forgetting them costs one more look at the disk cache.
+    if (_animated.size() + _still.size() >= HintsKept) {
+        _animated.clear();
+        _still.clear();
+    }
+    if (decoded.animated) {
+        _animated.insert(url);
+        _animatedBytes.insert(url, new QByteArray(bytes), Kilobytes(bytes.size()));
+    } else {
+        _still.insert(url);
+    }
     emit Loaded(url);
 }
 
 void ImageEx::MarkFailed(const QUrl& url)
 {
     _loading.remove(url);
-    _failed.insert(url);
+    const auto now = std::chrono::steady_clock::now();
+    if (_failed.size() >= FailedKept)
+        _failed.removeIf([now](const auto& entry) { return entry.value() <= now; });
+    _failed.insert(url, now + _retryDelay);
+    emit Failed(url);
 }
 
 QPixmap ImageEx::Scaled(const QUrl& url, const QImage& image, const QSize& size)

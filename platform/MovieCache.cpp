@@ -1,80 +1,58 @@
 #include "MovieCache.h"
 
+#include "ImageEx.h"
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QMovie>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QPointer>
 
 namespace Platform {
-
-namespace {
-
-constexpr int BytesKilobytes = 32 * 1024;
-constexpr int TransferTimeoutMs = 100'000;
-
-bool IsWebAddress(const QUrl& url)
-{
-    const QString scheme = url.scheme();
-    return url.isValid() && !url.host().isEmpty()
-           && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
-}
-
-} // namespace
 
 MovieCache& MovieCache::Shared()
 {
     // Owned by the application object, so it goes before the network layer is torn down.
     static QPointer<MovieCache> shared;
     if (!shared)
-        shared = new MovieCache(QCoreApplication::instance());
+        shared = new MovieCache(ImageEx::Shared(), QCoreApplication::instance());
     return *shared;
 }
 
-MovieCache::MovieCache(QObject* parent) : QObject(parent), _network(new QNetworkAccessManager(this))
+MovieCache::MovieCache(ImageEx& loader, QObject* parent) : QObject(parent), _loader(&loader)
 {
-    _bytes.setMaxCost(BytesKilobytes);
-    connect(_network, &QNetworkAccessManager::finished, this, &MovieCache::OnFinished);
+    connect(&loader, &ImageEx::Loaded, this, &MovieCache::OnLoaderDone);
+    connect(&loader, &ImageEx::Failed, this, &MovieCache::OnLoaderDone);
 }
 
 MovieCache::~MovieCache() = default;
 
 std::shared_ptr<QMovie> MovieCache::Movie(const QUrl& url)
 {
-    if (!IsWebAddress(url) || _failed.contains(url))
+    if (!_loader || _unplayable.contains(url))
         return nullptr;
     if (auto running = _movies.value(url).lock())
         return running;
-    if (const QByteArray* bytes = _bytes.object(url))
+    if (const auto bytes = _loader->AnimatedBytes(url))
         return Start(url, *bytes);
-    for (const QUrl& loading : std::as_const(_active))
-        if (loading == url)
-            return nullptr;
-    QNetworkRequest request(url);
-    request.setTransferTimeout(TransferTimeoutMs);
-    _active.insert(_network->get(request), url);
+    if (!HasFailed(url))
+        _waiting.insert(url);
     return nullptr;
 }
 
-void MovieCache::OnFinished(QNetworkReply* reply)
+bool MovieCache::HasFailed(const QUrl& url) const
 {
-    reply->deleteLater();
-    const QUrl url = _active.take(reply);
-    if (url.isEmpty())
+    return !_loader || _unplayable.contains(url) || _loader->IsAnimated(url) == false
+           || _loader->StateOf(url) == ImageEx::State::Failed;
+}
+
+void MovieCache::OnLoaderDone(const QUrl& url)
+{
+    if (!_waiting.remove(url))
         return;
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
-        _failed.insert(url);
-    } else {
-        const QByteArray bytes = reply->readAll();
+    if (const auto bytes = _loader ? _loader->AnimatedBytes(url) : std::nullopt) {
         QBuffer probe;
-        probe.setData(bytes);
-        if (QMovie(&probe).isValid())
-            _bytes.insert(url, new QByteArray(bytes), static_cast<int>(bytes.size() / 1024) + 1);
-        else
-            _failed.insert(url);
+        probe.setData(*bytes);
+        if (!QMovie(&probe).isValid())
+            _unplayable.insert(url);
     }
     emit Loaded(url);
 }

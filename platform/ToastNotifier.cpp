@@ -8,7 +8,9 @@
 #include <QDBusMetaType>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPainter>
@@ -26,6 +28,8 @@ const QString Path = QStringLiteral("/org/freedesktop/Notifications");
 const QString Interface = QStringLiteral("org.freedesktop.Notifications");
 const QString DefaultAction = QStringLiteral("default");
 constexpr int LogoSize = 96;
+// A picture larger than this on a side is not decoded.
+constexpr int MaxImageSide = 4096;
 
 // A picture as the notification server's "image-data" hint wants it: (iiibiiay), RGBA rows.
 struct ImageData {
@@ -78,20 +82,30 @@ QImage Logo(const QImage& source, bool circle)
     return logo;
 }
 
+// Only the service's pictures on the web are fetched: an address that names a local file or
+// another scheme is not ours to open. A reply larger than MaxImageBytes is cut off unread.
 QCoro::Task<QImage> FetchImage(QUrl address)
 {
-    if (address.isLocalFile())
-        co_return QImage(address.toLocalFile());
     if (address.scheme() != QLatin1String("https") && address.scheme() != QLatin1String("http"))
         co_return QImage();
     QNetworkAccessManager network;
     network.setTransferTimeout();
     std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(address)));
-    co_await Platform::WaitForSignal(reply.get(), &QNetworkReply::finished);
-    QImage image;
-    if (reply->error() == QNetworkReply::NoError)
-        image.loadFromData(reply->readAll());
-    co_return image;
+    QNetworkReply* raw = reply.get();
+    QObject::connect(raw, &QNetworkReply::downloadProgress, raw, [raw](qint64 received, qint64 total) {
+        if (received > Platform::ToastNotifier::MaxImageBytes || total > Platform::ToastNotifier::MaxImageBytes)
+            raw->abort();
+    });
+    co_await Platform::WaitForSignal(raw, &QNetworkReply::finished);
+    if (reply->error() != QNetworkReply::NoError)
+        co_return QImage();
+    QBuffer bytes;
+    bytes.setData(reply->readAll());
+    QImageReader reader(&bytes);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > MaxImageSide || size.height() > MaxImageSide)
+        co_return QImage();
+    co_return reader.read();
 }
 
 // Waits for a call's answer; an invalid reply when there is none (no server, an error).
@@ -112,10 +126,27 @@ QDBusMessage Method(const QString& name)
 
 namespace Platform {
 
+namespace {
+
+ToastNotifier*& Override()
+{
+    static ToastNotifier* notifier = nullptr;
+    return notifier;
+}
+
+} // namespace
+
 ToastNotifier& ToastNotifier::CreateToastNotifier()
 {
+    if (Override())
+        return *Override();
     static ToastNotifier* notifier = new ToastNotifier(QDBusConnection::sessionBus());
     return *notifier;
+}
+
+void ToastNotifier::SetApplicationNotifier(ToastNotifier* notifier)
+{
+    Override() = notifier;
 }
 
 ToastNotifier::ToastNotifier(const QDBusConnection& bus, QObject* parent)
@@ -136,7 +167,15 @@ void ToastNotifier::Show(ToastContent content)
 {
     if (!_bus.isConnected())
         return;
+    ++_sending;
     ShowAsync(std::move(content));
+}
+
+void ToastNotifier::SendingEnded()
+{
+    --_sending;
+    if (IsIdle())
+        emit Idle();
 }
 
 void ToastNotifier::OnActionInvoked(uint id, const QString& actionKey)
@@ -152,7 +191,8 @@ void ToastNotifier::OnActionInvoked(uint id, const QString& actionKey)
 
 void ToastNotifier::OnNotificationClosed(uint id, uint)
 {
-    _shown.remove(id);
+    if (_shown.remove(id) && IsIdle())
+        emit Idle();
 }
 
 QCoro::Task<> ToastNotifier::ShowAsync(ToastContent content)
@@ -168,12 +208,19 @@ QCoro::Task<> ToastNotifier::ShowAsync(ToastContent content)
             hints.insert(QStringLiteral("image-data"), QVariant::fromValue(ImageData{Logo(image, content.CircleLogo)}));
     }
     const QDBusMessage capabilities = co_await Call(bus, Method(QStringLiteral("GetCapabilities")));
-    if (!notifier || capabilities.type() != QDBusMessage::ReplyMessage)
+    if (!notifier)
         co_return;
+    if (capabilities.type() != QDBusMessage::ReplyMessage) {
+        SendingEnded();
+        co_return;
+    }
     const QStringList supported = capabilities.arguments().value(0).toStringList();
 
-    const QString summary = content.Texts.value(0);
-    QString body = content.Texts.mid(1).join(QLatin1Char('\n'));
+    const QString summary = content.Texts.value(0).Text;
+    QStringList lines;
+    for (const AdaptiveText& text : content.Texts.mid(1))
+        lines.append(text.Text);
+    QString body = lines.join(QLatin1Char('\n'));
     // A server that reads markup in the body would otherwise take "<b>" or "&amp;" in it as such.
     if (supported.contains(QStringLiteral("body-markup")))
         body = body.toHtmlEscaped();
@@ -182,9 +229,11 @@ QCoro::Task<> ToastNotifier::ShowAsync(ToastContent content)
     notify << QStringLiteral("Corvane") << uint(0) << QString() << summary << body
            << QStringList{DefaultAction, QObject::tr("Open")} << hints << int(-1);
     const QDBusMessage reply = co_await Call(bus, notify);
-    if (!notifier || reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+    if (!notifier)
         co_return;
-    _shown.insert(reply.arguments().at(0).toUInt(), content.Launch);
+    if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
+        _shown.insert(reply.arguments().at(0).toUInt(), content.Launch);
+    SendingEnded();
 }
 
 } // namespace Platform

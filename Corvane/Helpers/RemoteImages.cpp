@@ -1,38 +1,32 @@
 #include "RemoteImages.h"
 
-#include <QNetworkReply>
+#include "ImageEx.h"
 
 namespace Corvane {
 
-RemoteImages::RemoteImages(QObject* parent)
-    : QObject(parent)
+RemoteImages::RemoteImages(QObject* parent, Platform::ImageEx* loader)
+    : QObject(parent), _loader(loader ? loader : &Platform::ImageEx::Shared())
 {
-    _network.setTransferTimeout();
+    connect(_loader, &Platform::ImageEx::Loaded, this, [this](const QUrl& address) {
+        if (_waiting.remove(address))
+            emit Loaded(address);
+    });
+    connect(_loader, &Platform::ImageEx::Failed, this, [this](const QUrl& address) { _waiting.remove(address); });
 }
 
 QPixmap RemoteImages::Get(const QUrl& address)
 {
-    if (const auto found = _pictures.constFind(address); found != _pictures.cend())
-        return *found;
-    const QString scheme = address.scheme();
-    if (!_asked.contains(address) && (scheme == QLatin1String("https") || scheme == QLatin1String("http"))) {
-        _asked.insert(address);
-        Fetch(address);
-    }
-    return {};
+    return Get(address, QSize());
 }
 
-void RemoteImages::Fetch(const QUrl& address)
+QPixmap RemoteImages::Get(const QUrl& address, const QSize& size)
 {
-    QNetworkReply* reply = _network.get(QNetworkRequest(address));
-    connect(reply, &QNetworkReply::finished, this, [this, reply, address] {
-        reply->deleteLater();
-        QPixmap picture;
-        if (reply->error() != QNetworkReply::NoError || !picture.loadFromData(reply->readAll()))
-            return;
-        _pictures.insert(address, picture);
-        emit Loaded(address);
-    });
+    if (!_loader)
+        return {};
+    QPixmap picture = _loader->Load(address, size);
+    if (picture.isNull() && _loader->StateOf(address) != Platform::ImageEx::State::Failed)
+        _waiting.insert(address);
+    return picture;
 }
 
 } // namespace Corvane

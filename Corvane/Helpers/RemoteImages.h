@@ -1,35 +1,38 @@
 #pragma once
 
-#include <QHash>
-#include <QNetworkAccessManager>
 #include <QObject>
 #include <QPixmap>
+#include <QPointer>
 #include <QSet>
 #include <QUrl>
 
+namespace Platform {
+class ImageEx;
+}
+
 namespace Corvane {
 
-// Pictures of web addresses for the panels' rows, fetched once and kept while the owner lives.
-// Only http and https addresses are fetched; a picture that fails to load is not asked again.
+// Pictures of web addresses for one panel's rows, through the program's one image loader: its
+// bounded caches keep them, and a download on its way serves everyone who asks. Loaded tells
+// this owner of the pictures it asked for; an owner that goes hears nothing more.
 class RemoteImages : public QObject {
     Q_OBJECT
 public:
-    explicit RemoteImages(QObject* parent = nullptr);
+    // On the shared loader unless another is given.
+    explicit RemoteImages(QObject* parent = nullptr, Platform::ImageEx* loader = nullptr);
 
-    // The picture when it has arrived; otherwise a null pixmap, and the fetch is started.
+    // The picture as decoded when it has arrived; otherwise a null pixmap, and the fetch is
+    // started. Only http and https addresses are fetched; a failed one rests a while.
     QPixmap Get(const QUrl& address);
+    // The picture scaled to fill `size`, its overflow cut evenly.
+    QPixmap Get(const QUrl& address, const QSize& size);
 
 signals:
     void Loaded(const QUrl& address);
 
 private:
-    // The reply belongs to the network manager, so a fetch still on its way when the owner
-    // goes is dropped with it and nothing waits for it.
-    void Fetch(const QUrl& address);
-
-    QNetworkAccessManager _network;
-    QHash<QUrl, QPixmap> _pictures;
-    QSet<QUrl> _asked;
+    QPointer<Platform::ImageEx> _loader;
+    QSet<QUrl> _waiting;
 };
 
 } // namespace Corvane

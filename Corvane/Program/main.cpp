@@ -1,9 +1,11 @@
 #include "App.h"
+#include "Helpers/LiveTileTray.h"
 #include "Views/BrowsePages.h"
 #include "Views/SocialPages.h"
 
 #include "Activation.h"
 #include "ApplicationView.h"
+#include "IconTheme.h"
 
 #include <QApplication>
 
@@ -13,6 +15,7 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("corvane"));
+    Platform::IconTheme::Install();
 
     const Platform::ActivatedEventArgs launch = Platform::Activation::FromCommandLine(QApplication::arguments());
     if (!Platform::Activation::RegisterInstance())
@@ -22,6 +25,7 @@ int main(int argc, char** argv)
     Corvane::RegisterBrowsePages();
     Corvane::RegisterSocialPages();
     Corvane::App app;
+    Corvane::LiveTileTray tray(app.Window());
     QObject::connect(&Platform::Activation::Events(), &Platform::ActivationEvents::Activated, &app,
                      [&app](const Platform::ActivatedEventArgs& args) { app.OnActivated(args); });
     QObject::connect(&Platform::ApplicationView::GetForCurrentView(), &Platform::ApplicationView::Consolidated,

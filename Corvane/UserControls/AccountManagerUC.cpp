@@ -6,7 +6,8 @@
 #include "ApiHelpers.h"
 #include "App.h"
 #include "Data/Global.h"
-#include "Helpers/RemoteImages.h"
+#include "Helpers/ProfilePictures.h"
+#include "ImageEx.h"
 #include "GqlStatus.h"
 #include "ApplicationView.h"
 #include "Frame.h"
@@ -20,6 +21,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPixmap>
 #include <QPointer>
@@ -52,10 +54,13 @@ const QColor AccountManagerUC::AwayColor = QColor(0xFF, 0x8C, 0x00);    // DarkO
 const QColor AccountManagerUC::OfflineColor = QColor(0x80, 0x80, 0x80); // Gray
 
 AccountManagerUC::AccountManagerUC(QWidget* parent)
-    : QWidget(parent), _images(new RemoteImages(this))
+    : QWidget(parent)
 {
     BuildContent();
-    connect(_images, &RemoteImages::Loaded, this, &AccountManagerUC::ShowProfileImage);
+    connect(&Platform::ImageEx::Shared(), &Platform::ImageEx::Loaded, this, [this](const QUrl& picture) {
+        if (_user && QUrl(_user->ProfileImageUrl) == picture)
+            ShowProfileImage();
+    });
     connect(LogInBtn, &QPushButton::clicked, this, [this] { LogInBtn_Click(); });
     connect(LogOutBtn, &QPushButton::clicked, this, [this] { LogOutBtn_Click(); });
     connect(FriendsBtn, &QPushButton::clicked, this, &AccountManagerUC::FriendsBtn_Click);
@@ -74,8 +79,9 @@ void AccountManagerUC::BuildContent()
 
     LogInPanel = new QWidget(this);
     auto* logIn = new QHBoxLayout(LogInPanel);
-    LogInIcon = new QLabel(QStringLiteral("\U0001F464"), LogInPanel);
-    LogInBtn = new QPushButton(tr("Sign in"), LogInPanel);
+    LogInIcon = new QLabel(LogInPanel);
+    LogInIcon->setPixmap(QIcon::fromTheme(QStringLiteral("avatar-default")).pixmap(ProfileImageSize / 2));
+    LogInBtn = new QPushButton(QIcon::fromTheme(QStringLiteral("system-log-in")), tr("Sign in"), LogInPanel);
     logIn->addWidget(LogInIcon);
     logIn->addWidget(LogInBtn, 1);
     layout->addWidget(LogInPanel);
@@ -92,6 +98,7 @@ void AccountManagerUC::BuildContent()
     ProfileImage = new QLabel(LogedInPanel);
     ProfileImage->setFixedSize(ProfileImageSize, ProfileImageSize);
     DisplayNameTB = new QLabel(LogedInPanel);
+    DisplayNameTB->setTextFormat(Qt::PlainText);
     who->addWidget(ProfileImage);
     who->addWidget(DisplayNameTB, 1);
     logedIn->addLayout(who);
@@ -109,8 +116,8 @@ void AccountManagerUC::BuildContent()
     ShareToggle = new QCheckBox(tr("Share my activity"), LogedInPanel);
     logedIn->addWidget(ShareToggle);
 
-    ChannelBtn = new QPushButton(tr("My channel"), LogedInPanel);
-    FriendsBtn = new QPushButton(tr("Friends"), LogedInPanel);
+    ChannelBtn = new QPushButton(QIcon::fromTheme(QStringLiteral("im-user")), tr("My channel"), LogedInPanel);
+    FriendsBtn = new QPushButton(QIcon::fromTheme(QStringLiteral("system-users")), tr("Friends"), LogedInPanel);
     logedIn->addWidget(ChannelBtn);
     logedIn->addWidget(FriendsBtn);
     layout->addWidget(LogedInPanel);
@@ -122,7 +129,7 @@ void AccountManagerUC::BuildContent()
     connect(SettingsBtn, &QPushButton::clicked, this, &AccountManagerUC::SettingsBtn_Click);
     connect(DonateBtn, &QPushButton::clicked, this, &AccountManagerUC::DonateBtn_Click);
 
-    LogOutBtn = new QPushButton(tr("Sign out"), this);
+    LogOutBtn = new QPushButton(QIcon::fromTheme(QStringLiteral("system-log-out")), tr("Sign out"), this);
     layout->addWidget(LogOutBtn);
 
     SetStatus(OfflineColor, tr("Offline"));
@@ -334,11 +341,11 @@ QCoro::Task<> AccountManagerUC::ShareToggle_Toggled()
 
 void AccountManagerUC::ShowProfileImage()
 {
-    const QPixmap picture = _user ? _images->Get(QUrl(_user->ProfileImageUrl)) : QPixmap();
-    if (picture.isNull())
+    if (!_user) {
         ProfileImage->clear();
-    else
-        ProfileImage->setPixmap(picture.scaled(ProfileImage->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        return;
+    }
+    ProfileImage->setPixmap(ProfilePictures::Round(QUrl(_user->ProfileImageUrl), _user->DisplayName, ProfileImageSize));
 }
 
 void AccountManagerUC::ShowSignedIn()

@@ -15,10 +15,6 @@ class QLabel;
 class QPushButton;
 
 namespace Corvane {
-class RemoteImages;
-}
-
-namespace Corvane {
 
 // The account panel of the main page: sign-in for a signed-out viewer; for a signed-in one the
 // picture and name, the online and activity-sharing toggles with the presence square and text,
@@ -96,7 +92,6 @@ private:
 
     void ShowProfileImage();
 
-    RemoteImages* _images;
     std::optional<CorvaneApi::napis::Models::User> _user;
     bool _online = true;
     bool _inited = false;

@@ -1,6 +1,7 @@
 #include "UserControls/BrowserFilterUC.h"
 
 #include "ApiHelpers.h"
+#include "IconTheme.h"
 #include "Gql.h"
 #include "UserControls/SearchBox.h"
 
@@ -142,8 +143,7 @@ void BrowserFilterUC::RebuildChips()
         row->addWidget(title);
         auto* remove = new QToolButton(chip);
         remove->setObjectName(QStringLiteral("RemoveTagBtn"));
-        remove->setText(QStringLiteral("\u2715"));
-        remove->setToolTip(tr("Remove"));
+        Platform::IconTheme::SetGlyph(remove, QStringLiteral("window-close"), tr("Remove"));
         remove->setAutoRaise(true);
         const QString id = tag.Id;
         // Queued: the click deletes the chip that holds the button.

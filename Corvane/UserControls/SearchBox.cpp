@@ -2,9 +2,12 @@
 
 #include "UserControls/SuggestionPopup.h"
 
+#include "ImageEx.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -18,9 +21,15 @@ namespace Corvane {
 namespace {
 
 constexpr int RichTextRole = Qt::UserRole;
+constexpr int PictureRole = Qt::UserRole + 1;
+constexpr int PictureSizeRole = Qt::UserRole + 2;
+constexpr int VerifiedRole = Qt::UserRole + 3;
 constexpr int VisibleRows = 8;
+constexpr int Gap = 6;
+constexpr int MarkSize = 14;
 
-// Draws an entry's rich text. The text comes from the selector, which escapes what it shows.
+// Draws an entry: its picture, its rich text and the verified mark. The text comes from the
+// selector, which escapes what it shows.
 class RichTextDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -32,15 +41,29 @@ public:
         item.text.clear();
         item.widget->style()->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
 
+        const QSize pictureSize = index.data(PictureSizeRole).toSize();
+        int left = option.rect.left();
+        if (!pictureSize.isEmpty()) {
+            const QPixmap picture = Platform::ImageEx::Shared().Load(index.data(PictureRole).toUrl(), pictureSize);
+            const QRect place(QPoint(left + Gap / 2, option.rect.center().y() - pictureSize.height() / 2), pictureSize);
+            if (!picture.isNull())
+                painter->drawPixmap(place, picture);
+            left = place.right() + Gap;
+        }
         QTextDocument document;
         document.setDefaultFont(option.font);
         document.setHtml(index.data(RichTextRole).toString());
         painter->save();
-        painter->translate(option.rect.topLeft());
+        painter->translate(left, option.rect.center().y() - document.size().height() / 2);
         QAbstractTextDocumentLayout::PaintContext context;
         context.palette = option.palette;
         document.documentLayout()->draw(painter, context);
         painter->restore();
+        if (index.data(VerifiedRole).toBool()) {
+            const QRect mark(QPoint(left + int(document.idealWidth()) + 2, option.rect.center().y() - MarkSize / 2),
+                QSize(MarkSize, MarkSize));
+            QIcon::fromTheme(QStringLiteral("emblem-default")).paint(painter, mark);
+        }
     }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -48,7 +71,13 @@ public:
         QTextDocument document;
         document.setDefaultFont(option.font);
         document.setHtml(index.data(RichTextRole).toString());
-        return document.size().toSize();
+        QSize size = document.size().toSize();
+        const QSize pictureSize = index.data(PictureSizeRole).toSize();
+        if (!pictureSize.isEmpty())
+            size = QSize(size.width() + pictureSize.width() + Gap, std::max(size.height(), pictureSize.height() + 4));
+        if (index.data(VerifiedRole).toBool())
+            size.rwidth() += MarkSize + 2;
+        return size;
     }
 };
 
@@ -72,6 +101,8 @@ SearchBox::SearchBox(QWidget* parent) : QWidget(parent)
 
     _suggestions = new SuggestionPopup(VisibleRows, this);
     _suggestions->setItemDelegate(new RichTextDelegate(_suggestions));
+    connect(&Platform::ImageEx::Shared(), &Platform::ImageEx::Loaded, _suggestions->viewport(),
+        qOverload<>(&QWidget::update));
 
     connect(_textBox, &QLineEdit::textChanged, this, &SearchBox::SearchBox_TextChanged);
     connect(_textBox, &QLineEdit::returnPressed, this, [this] {
@@ -98,6 +129,12 @@ void SearchBox::SetItemsSource(const QVariantList& items)
     for (int row = 0; row < _items.size(); ++row) {
         auto* entry = new QListWidgetItem(_suggestions);
         entry->setData(RichTextRole, show(_items.at(row)));
+        if (_pictureSelector) {
+            const EntryPicture picture = _pictureSelector(_items.at(row));
+            entry->setData(PictureRole, picture.Address);
+            entry->setData(PictureSizeRole, picture.Address.isEmpty() ? QSize() : picture.Size);
+            entry->setData(VerifiedRole, picture.Verified);
+        }
     }
     _suggestions->setCurrentRow(-1);
     SetIsSuggestionListOpen(!_items.isEmpty() && _textBox->hasFocus());
@@ -106,6 +143,12 @@ void SearchBox::SetItemsSource(const QVariantList& items)
 void SearchBox::SetSelector(ItemSelector selector)
 {
     _selector = std::move(selector);
+    SetItemsSource(_items);
+}
+
+void SearchBox::SetPictureSelector(PictureSelector selector)
+{
+    _pictureSelector = std::move(selector);
     SetItemsSource(_items);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QList>
+#include <QSize>
+#include <QUrl>
 #include <QVariant>
 #include <QWidget>
 
@@ -28,6 +30,14 @@ class SearchBox : public QWidget {
 public:
     // The rich text that shows one entry of the suggestion list.
     using ItemSelector = std::function<QString(const QVariant& item)>;
+    // The picture beside an entry: its address and size, and whether a verified mark follows
+    // the text. An entry without an address shows none.
+    struct EntryPicture {
+        QUrl Address;
+        QSize Size;
+        bool Verified = false;
+    };
+    using PictureSelector = std::function<EntryPicture(const QVariant& item)>;
 
     static constexpr std::chrono::milliseconds Debounce { 200 };
 
@@ -43,6 +53,7 @@ public:
     // Without a selector an entry shows its text form, as plain text.
     ItemSelector Selector() const { return _selector; }
     void SetSelector(ItemSelector selector);
+    void SetPictureSelector(PictureSelector selector);
 
     QString Text() const;
     void SetText(const QString& text);
@@ -80,6 +91,7 @@ private:
     SuggestionPopup* _suggestions = nullptr;
     QVariantList _items;
     ItemSelector _selector;
+    PictureSelector _pictureSelector;
 
     // The pending debounce delays, newest last.
     QList<quint64> _showHideControlsTks;

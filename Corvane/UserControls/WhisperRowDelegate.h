@@ -2,21 +2,25 @@
 
 #include <QStyledItemDelegate>
 
+class QAbstractItemView;
+
 namespace Corvane {
 
-// Draws a whisper thread row: the other participant's name, the unread marker and count, and
-// the newest message's text, bold while the thread has unread messages.
+// The frame of a whisper thread row: hover and selection are drawn here; the row's content is
+// the WhisperThreadRow that the list places over it, whose height the row takes.
 class WhisperRowDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    // `viewerLogin` is read at every paint: the row names the participant who is not the viewer.
-    WhisperRowDelegate(const QString* viewerLogin, QObject* parent = nullptr);
+    explicit WhisperRowDelegate(QAbstractItemView* view);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
+    // The row widget of `index` changed its height.
+    void RowHeightChanged(const QModelIndex& index) { emit sizeHintChanged(index); }
+
 private:
-    const QString* _viewerLogin;
+    QAbstractItemView* _view;
 };
 
 } // namespace Corvane

@@ -2,6 +2,7 @@
 
 #include "ApiHelpers.h"
 #include "GqlWhishpers.h"
+#include "Helpers/WhisperHelpers.h"
 
 #include <QPointer>
 
@@ -27,6 +28,12 @@ std::shared_ptr<CorvaneApi::GplData::Models::ThreadMessage> WhisperThreadVM::Las
     if (!Data || !Data->Messages || Data->Messages->Edges.isEmpty())
         return nullptr;
     return Data->Messages->Edges.front().Node;
+}
+
+std::shared_ptr<CorvaneApi::Data::ChatMessage> WhisperThreadVM::LastMsg() const
+{
+    const auto last = LastMessage();
+    return last ? WhisperHelpers::ParseMsg(last, std::nullopt) : nullptr;
 }
 
 std::optional<CorvaneApi::GplData::Models::Participant> WhisperThreadVM::Participant(const QString& viewerLogin) const

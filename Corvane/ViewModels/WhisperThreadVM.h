@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Data/ChatMessage.h"
 #include "GplData/Models/WhisperThread.h"
 #include "ViewModels/ItemVM.h"
 
@@ -32,6 +33,8 @@ public:
     // The newest message: the first of the thread's message edges (newest first); null when
     // the thread carries none.
     std::shared_ptr<CorvaneApi::GplData::Models::ThreadMessage> LastMessage() const;
+    // The newest message as the message control shows it: text and emotes, no name.
+    std::shared_ptr<CorvaneApi::Data::ChatMessage> LastMsg() const;
     // The first participant other than the signed-in viewer (`viewerLogin`).
     std::optional<CorvaneApi::GplData::Models::Participant> Participant(const QString& viewerLogin) const;
 

@@ -24,6 +24,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -188,16 +189,16 @@ QWidget* ChannelView::BuildHeader()
     row->addWidget(OfflineMark);
     row->addStretch(1);
 
-    FollowBtn = new QPushButton(tr("Follow"), header);
+    FollowBtn = new QPushButton(QIcon::fromTheme(QStringLiteral("emblem-favorite")), tr("Follow"), header);
     FollowBtn->setObjectName(QStringLiteral("FollowBtn"));
     FollowBtn->setCheckable(true);
     FollowBtn->hide();
     row->addWidget(FollowBtn);
-    LiveBtn = new QPushButton(tr("Watch live"), header);
+    LiveBtn = new QPushButton(QIcon::fromTheme(QStringLiteral("media-playback-start")), tr("Watch live"), header);
     LiveBtn->setObjectName(QStringLiteral("LiveBtn"));
     LiveBtn->setEnabled(false);
     row->addWidget(LiveBtn);
-    ShareBtn = new QPushButton(tr("Share"), header);
+    ShareBtn = new QPushButton(QIcon::fromTheme(QStringLiteral("document-share")), tr("Share"), header);
     ShareBtn->setObjectName(QStringLiteral("ShareBtn"));
     ShareBtn->setEnabled(false);
     row->addWidget(ShareBtn);

@@ -21,6 +21,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -150,7 +151,7 @@ GameView::GameView()
     _nameTB->setFont(nameFont);
     texts->addStretch(1);
     header->addLayout(texts, 1);
-    _followBtn = new QPushButton(tr("Follow"), _header);
+    _followBtn = new QPushButton(QIcon::fromTheme(QStringLiteral("emblem-favorite")), tr("Follow"), _header);
     _followBtn->setObjectName(QStringLiteral("FollowBtn"));
     _followBtn->setCheckable(true);
     _followBtn->setVisible(Global::IsAuthed());

@@ -9,13 +9,19 @@
 #include "Frame.h"
 #include "GqlChannels.h"
 #include "Helpers/WebLinks.h"
+#include "Helpers/ProfilePictures.h"
 #include "Helpers/RefreshHelper.h"
+#include "IconTheme.h"
+#include "ImageEx.h"
 #include "Launcher.h"
 #include "MainPage.h"
 #include "Md5Helper.h"
+#include "MinuteWatchedEvent.h"
+#include "HttpHelper.h"
 #include "Share.h"
 #include "Views/ChannelViewParameter.h"
 #include "Views/ShellPages.h"
+#include "UserControls/ChannelPanelsUC.h"
 #include "UserControls/Chat/LiveChat.h"
 #include "UserControls/Players/CustomPlaybackControls.h"
 #include "UserControls/Players/PlayerUC.h"
@@ -24,12 +30,14 @@
 #include "napis/PubSub.h"
 
 #include <QAbstractAnimation>
+#include <QDateTime>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QLocale>
+#include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <qcoro/qcorotimer.h>
@@ -67,6 +75,21 @@ QToolButton* Button(QWidget* parent, const QString& name, const QString& text, b
     button->setCheckable(checkable);
     return button;
 }
+
+// A glyph button of the header: the theme's icon, its text as tool tip and name.
+QToolButton* GlyphButton(QWidget* parent, const QString& name, const QString& iconName, const QString& text, bool checkable)
+{
+    QToolButton* button = Button(parent, name, text, checkable);
+    Platform::IconTheme::SetGlyph(button, iconName, text);
+    button->setAutoRaise(true);
+    return button;
+}
+
+constexpr int ProfileSize = 40;
+constexpr int HostSize = 24;
+const QSize BoxArtSize(52, 70);
+const QSize OfflineSize(320, 180);
+constexpr std::chrono::seconds ShareNoteTime { 4 };
 
 QString TopicName(Topics topic, const QString& id)
 {
@@ -140,6 +163,7 @@ PlayerView::PlayerView()
     connect(&Global::Events(), &Global::PCTheaterModeChanged, this, &PlayerView::PCTheaterModeChanged);
     if (_player) {
         connect(_player, &PlayerUC::PiPModeChanged, this, &PlayerView::PlaybackControls_PiPModeChanged);
+        connect(_player, &PlayerUC::MinutesWatched, this, [this](int minutes) { _player_MinutesWatched(minutes); });
         connect(_player->PlaybackControls(), &CustomPlaybackControls::HideChatChanged, _hideChatBtn,
             &QToolButton::setChecked);
     }
@@ -165,14 +189,19 @@ QWidget* PlayerView::BuildHeader()
     _header->setObjectName(QStringLiteral("Header"));
     auto* bar = new QHBoxLayout(_header);
     bar->setContentsMargins(8, 4, 8, 4);
+    _profileImg = PlainLabel(_header, QStringLiteral("ProfileImg"));
+    _profileImg->setFixedSize(ProfileSize, ProfileSize);
+    bar->addWidget(_profileImg);
     _channelBtn = Button(_header, QStringLiteral("ChannelBtn"), QString(), false);
+    _channelBtn->setAutoRaise(true);
     connect(_channelBtn, &QToolButton::clicked, this, [this] {
         if (MainPage::MFrame && !_channelName.isEmpty())
             MainPage::MFrame->Navigate(ShellPages::Channel, QVariant::fromValue(ChannelViewParameter { _channelName }));
     });
     bar->addWidget(_channelBtn);
     _partnerBadge = PlainLabel(_header, QStringLiteral("PartnerBadge"));
-    _partnerBadge->setText(QStringLiteral("✔"));
+    _partnerBadge->setPixmap(QIcon::fromTheme(QStringLiteral("emblem-default")).pixmap(16, 16));
+    _partnerBadge->setToolTip(tr("Partner"));
     _partnerBadge->hide();
     bar->addWidget(_partnerBadge);
     _liveBadge = PlainLabel(_header, QStringLiteral("LiveBadge"));
@@ -181,18 +210,22 @@ QWidget* PlayerView::BuildHeader()
     bar->addWidget(_liveBadge);
     bar->addStretch(1);
 
-    _followBtn = Button(_header, QStringLiteral("FollowBtn"), tr("Follow"), true);
+    _shareTB = PlainLabel(_header, QStringLiteral("ShareTB"));
+    _shareTB->hide();
+    bar->addWidget(_shareTB);
+    _followBtn = GlyphButton(_header, QStringLiteral("FollowBtn"), QStringLiteral("emblem-favorite"), tr("Follow"), true);
     _followBtn->setVisible(Global::IsAuthed());
     connect(_followBtn, &QToolButton::clicked, this, [this](bool checked) { FollowBtn_Click(checked); });
     bar->addWidget(_followBtn);
-    auto* share = Button(_header, QStringLiteral("ShareBtn"), tr("Share"), false);
+    auto* share = GlyphButton(_header, QStringLiteral("ShareBtn"), QStringLiteral("document-share"), tr("Share"), false);
     connect(share, &QToolButton::clicked, this, &PlayerView::ShareBtn_Click);
     bar->addWidget(share);
-    _theaterModetBtn = Button(_header, QStringLiteral("TheaterModetBtn"), tr("Theater mode"), true);
+    _theaterModetBtn
+        = GlyphButton(_header, QStringLiteral("TheaterModetBtn"), QStringLiteral("view-theater"), tr("Theater mode"), true);
     connect(_theaterModetBtn, &QToolButton::clicked, this,
         [](bool checked) { emit Events().TheaterModeChanged(checked); });
     bar->addWidget(_theaterModetBtn);
-    _hideChatBtn = Button(_header, QStringLiteral("HideChatBtn"), tr("Chat"), true);
+    _hideChatBtn = GlyphButton(_header, QStringLiteral("HideChatBtn"), QStringLiteral("internet-chat"), tr("Chat"), true);
     _hideChatBtn->setChecked(true);
     connect(_hideChatBtn, &QToolButton::toggled, this, [this](bool shown) { _sideGrid->setVisible(shown); });
     bar->addWidget(_hideChatBtn);
@@ -210,15 +243,30 @@ QWidget* PlayerView::BuildPlayingGrid()
     _hosting->setObjectName(QStringLiteral("Hosting1"));
     auto* hosting = new QHBoxLayout(_hosting);
     hosting->setContentsMargins(0, 0, 0, 0);
+    _hostImg = PlainLabel(_hosting, QStringLiteral("HostImg"));
+    _hostImg->setFixedSize(HostSize, HostSize);
+    hosting->addWidget(_hostImg);
     _hostingTB = PlainLabel(_hosting, QStringLiteral("HostingTB"));
-    hosting->addWidget(_hostingTB);
+    hosting->addWidget(_hostingTB, 1);
     _hosting->hide();
     grid->addWidget(_hosting);
 
+    _offlineImg = PlainLabel(_playingGrid, QStringLiteral("OfflineImg"));
+    _offlineImg->setFixedSize(OfflineSize);
+    _offlineImg->hide();
+    grid->addWidget(_offlineImg);
+
     auto* info = new QWidget(_playingGrid);
     info->setObjectName(QStringLiteral("PlayingInfo"));
-    auto* lines = new QVBoxLayout(info);
+    auto* row = new QHBoxLayout(info);
+    row->setContentsMargins(0, 0, 0, 0);
+    _gameLogoImg = PlainLabel(info, QStringLiteral("GameLogoImg"));
+    _gameLogoImg->setFixedSize(BoxArtSize);
+    _gameLogoImg->hide();
+    row->addWidget(_gameLogoImg, 0, Qt::AlignTop);
+    auto* lines = new QVBoxLayout;
     lines->setContentsMargins(0, 0, 0, 0);
+    row->addLayout(lines, 1);
     _titleTB = PlainLabel(info, QStringLiteral("TitleTB"));
     _titleTB->setWordWrap(true);
     lines->addWidget(_titleTB);
@@ -244,10 +292,23 @@ QWidget* PlayerView::BuildPlayingGrid()
     lines->addLayout(drops);
     grid->addWidget(info);
 
-    _playInfoGV = new QListWidget(_playingGrid);
+    // The channel's panels, as the channel page shows them, under the stream's details.
+    auto* panels = new QScrollArea(_playingGrid);
+    panels->setObjectName(QStringLiteral("PanelsScroll"));
+    panels->setWidgetResizable(true);
+    panels->setFrameShape(QFrame::NoFrame);
+    panels->setMaximumHeight(240);
+    _playInfoGV = new ChannelPanelsUC(panels);
     _playInfoGV->setObjectName(QStringLiteral("PlayInfoGV"));
-    _playInfoGV->setMaximumHeight(160);
-    grid->addWidget(_playInfoGV);
+    panels->setWidget(_playInfoGV);
+    grid->addWidget(panels);
+    connect(&Platform::ImageEx::Shared(), &Platform::ImageEx::Loaded, this, [this](const QUrl& picture) {
+        if (_channel
+            && (picture == QUrl(_channel->ProfileImageURL) || picture == QUrl(_channel->OfflineImageURL)
+                || picture == _gameLogo
+                || (_host && _host->Broadcaster && picture == QUrl(_host->Broadcaster->ProfileImageUrl))))
+            ShowPictures();
+    });
     return _playingGrid;
 }
 
@@ -307,9 +368,10 @@ QCoro::Task<> PlayerView::LoadData(QVariant parameter, bool refreshLive)
             if (superseded())
                 co_return;
             ShowDrops(*drops);
-            co_await Channels::GetSpadeUrl();
+            const auto spadeUrl = co_await Channels::GetSpadeUrl();
             if (superseded())
                 co_return;
+            _spadeUrl = spadeUrl;
             if (Global::IsAuthed()) {
                 const bool followed = co_await Channels::CheckFollowed(clientId, pa.Login);
                 if (superseded())
@@ -322,9 +384,7 @@ QCoro::Task<> PlayerView::LoadData(QVariant parameter, bool refreshLive)
             const auto panels = co_await Channels::GetPanels(clientId, channel->Id);
             if (superseded())
                 co_return;
-            _playInfoGV->clear();
-            for (const auto& panel : panels)
-                _playInfoGV->addItem(panel.HasTitle() ? panel.Title : panel.Description);
+            _playInfoGV->SetPanels(panels);
             // Only a channel loaded whole is the page's channel: a load that failed on the way
             // is made again in full by the next one.
             _channel = channel;
@@ -365,7 +425,7 @@ QCoro::Task<> PlayerView::LoadData(QVariant parameter, bool refreshLive)
             broadcaster->ProfileImageUrl = _channel->MedProfileImageUrl;
             _stream->Broadcaster = broadcaster;
             if (controls)
-                controls->UpdateSreamIfo(true, _stream->Title, _stream->ViewersCount);
+                controls->UpdateSreamIfo(true, _stream->Title, _stream->ViewersCount, _channel->MedProfileImageUrl);
             co_await LoadChannelPubsub();
             if (superseded())
                 co_return;
@@ -380,12 +440,13 @@ QCoro::Task<> PlayerView::LoadData(QVariant parameter, bool refreshLive)
             _host = hosted->Stream;
             auto broadcaster = std::make_shared<CorvaneApi::GplData::Models::Broadcaster>();
             broadcaster->Login = hosted->Login;
+            broadcaster->DisplayName = hosted->DisplayName;
             broadcaster->ProfileImageUrl = hosted->MedProfileImageUrl;
             broadcaster->Id = hosted->Id;
             _host->Broadcaster = broadcaster;
             playerTitle = hosted->Login;
             if (controls)
-                controls->UpdateSreamIfo(true, _host->Title, _host->ViewersCount);
+                controls->UpdateSreamIfo(true, _host->Title, _host->ViewersCount, hosted->MedProfileImageUrl);
             co_await LoadChannelPubsub();
             if (superseded())
                 co_return;
@@ -402,9 +463,13 @@ QCoro::Task<> PlayerView::LoadData(QVariant parameter, bool refreshLive)
         if (needLoadPlayer && _player) {
             _playSessionId
                 = CorvaneApi::Md5Helper::HashString(Quillet::Encryptions::RandomStrings::RandomString(16));
-            if (_video)
+            if (_video) {
                 co_await _player->Load(_video, playerTitle);
-            else
+                if (superseded())
+                    co_return;
+                // The load cleared the previews of what played before; these are the video's.
+                _player->PlaybackControls()->LoadSeekPreviews(_video->SeekPreviewsURL);
+            } else
                 co_await _player->Load(_stream ? _stream : _host, playerTitle);
             if (superseded())
                 co_return;
@@ -590,7 +655,8 @@ void PlayerView::UpdateBindings()
 {
     if (!_channel)
         return;
-    _channelBtn->setText(_channel->DisplayName);
+    // A button reads '&' as the mark of its shortcut: doubled, the name shows as written.
+    _channelBtn->setText(QString(_channel->DisplayName).replace(QLatin1Char('&'), QStringLiteral("&&")));
     _partnerBadge->setVisible(_channel->Roles && _channel->Roles->IsPartner);
     _liveBadge->setVisible(IsLive());
     // The channel's stream, the video, the hosted stream: the first one there tells.
@@ -614,8 +680,31 @@ void PlayerView::UpdateBindings()
     const qint64 views = _stream ? _channel->ProfileViewCount : _video ? _video->ViewCount : 0;
     _viewsTB->setText(tr("%1 views").arg(QLocale().toString(views)));
     _hosting->setVisible(_showHosting);
-    if (_showHosting && _host && _host->Broadcaster)
-        _hostingTB->setText(tr("Hosting %1").arg(_host->Broadcaster->Login));
+    if (_showHosting && _host && _host->Broadcaster) {
+        const auto& host = *_host->Broadcaster;
+        _hostingTB->setText(tr("Hosting %1").arg(host.DisplayName.isEmpty() ? host.Login : host.DisplayName));
+    }
+    _gameLogo = game ? QUrl(game->BoxArtUrl) : QUrl();
+    ShowPictures();
+}
+
+void PlayerView::ShowPictures()
+{
+    if (!_channel)
+        return;
+    _profileImg->setPixmap(ProfilePictures::Round(QUrl(_channel->ProfileImageURL), _channel->DisplayName, ProfileSize));
+    const bool offline = !IsLive() && !_video && !_host;
+    const QPixmap offlinePicture
+        = offline ? Platform::ImageEx::Shared().Load(QUrl(_channel->OfflineImageURL), OfflineSize) : QPixmap();
+    _offlineImg->setPixmap(offlinePicture);
+    _offlineImg->setVisible(!offlinePicture.isNull());
+    const QPixmap boxArt = Platform::ImageEx::Shared().Load(_gameLogo, BoxArtSize);
+    _gameLogoImg->setPixmap(boxArt);
+    _gameLogoImg->setVisible(!boxArt.isNull());
+    if (_showHosting && _host && _host->Broadcaster) {
+        const auto& host = *_host->Broadcaster;
+        _hostImg->setPixmap(ProfilePictures::Round(QUrl(host.ProfileImageUrl), host.DisplayName, HostSize));
+    }
 }
 
 QString PlayerView::ShareLink() const
@@ -631,7 +720,11 @@ void PlayerView::ShareBtn_Click()
 {
     try {
         const QString title = _video && !_stream ? _video->Title : _channel ? _channel->DisplayName : QString();
-        Platform::Share::ShareLink(QUrl(ShareLink()), title);
+        // There is no share sheet here: the link goes to the clipboard, so say where it went.
+        const bool copied = Platform::Share::ShareLink(QUrl(ShareLink()), title);
+        _shareTB->setText(copied ? tr("The link is on the clipboard.") : tr("There is no link to share."));
+        _shareTB->show();
+        QTimer::singleShot(ShareNoteTime, _shareTB, &QWidget::hide);
     } catch (...) {
     }
 }
@@ -762,6 +855,40 @@ bool PlayerView::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return Platform::Page::eventFilter(watched, event);
+}
+
+// ---- Minute-watched ------------------------------------------------------------------------
+
+QCoro::Task<> PlayerView::_player_MinutesWatched(int minutes)
+{
+    try {
+        // Only a minute of the channel's own live stream, watched by a signed-in viewer, counts:
+        // not a recorded video of the channel, nor a hosted stream.
+        if (!_channel || !_channel->Stream || !Global::IsAuthed() || !_player || !_spadeUrl || !MainPage::User)
+            co_return;
+        const auto playing = _player->Stream();
+        if (_player->Video() || !playing || playing->Id != _channel->Stream->Id)
+            co_return;
+        if (!_player->ChannelToken() || !_player->ManifestInfo())
+            co_return;
+        MinuteWatchedInputs inputs;
+        inputs.Minutes = minutes;
+        inputs.AppSessionId = App::SessionId;
+        inputs.PlaySessionId = _playSessionId;
+        inputs.DeviceId = CorvaneApi::HttpHelper::GetDeviceId();
+        inputs.Channel = _channel;
+        inputs.Host = _showHosting ? _host : nullptr;
+        inputs.Manifest = *_player->ManifestInfo();
+        inputs.Token = CorvaneApi::Json::Parse<CorvaneApi::GplData::Models::CToken>(
+            _player->ChannelToken()->token.toStdString());
+        inputs.User = *MainPage::User;
+        inputs.IsFollowing = _followBtn->isChecked();
+        inputs.Viewport = window()->size();
+        inputs.UnixSeconds = QDateTime::currentSecsSinceEpoch();
+        co_await Channels::LogMinuteWatch(*_spadeUrl, BuildMinuteWatched(inputs));
+    } catch (...) {
+        // That minute is not reported; nothing is retried.
+    }
 }
 
 } // namespace Corvane

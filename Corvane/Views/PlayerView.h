@@ -11,6 +11,7 @@
 #include <QMetaType>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 #include <QStringList>
 #include <qcoro/qcorotask.h>
 
@@ -19,7 +20,6 @@
 
 class QFrame;
 class QLabel;
-class QListWidget;
 class QToolButton;
 
 namespace CorvaneApi::napis {
@@ -28,6 +28,7 @@ class PubSub;
 
 namespace Corvane {
 
+class ChannelPanelsUC;
 class LiveChat;
 class PlayerUC;
 
@@ -128,6 +129,8 @@ private:
     void PubSub_MsgReceived(const CorvaneApi::napis::Models::PubSubMsg& msg);
     void HandleMessage(const CorvaneApi::napis::Models::PubSubMsg& msg);
     void UpdateBindings();
+    // The profile picture, offline image, box art and host's picture, as far as they arrived.
+    void ShowPictures();
     void LayOutMaximized();
     QCoro::Task<> FollowBtn_Click(bool follow);
     void ShareBtn_Click();
@@ -135,6 +138,7 @@ private:
     void PlayerView_TheaterModeChanged(bool on);
     void PCTheaterModeChanged(bool on);
     void PlaybackControls_PiPModeChanged(bool on);
+    QCoro::Task<> _player_MinutesWatched(int minutes);
 
     PlayerViewParameter _parameter;
     QString _channelName;
@@ -149,6 +153,8 @@ private:
     bool _inited = false;
     QPointer<PlayerUC> _player;
     QString _playSessionId;
+    // The analytics collector's address, fetched with every new channel.
+    std::optional<QString> _spadeUrl;
     QString _dropsLink;
     // Bumped by every load: an earlier load that comes back later stops.
     quint64 _loadGeneration = 0;
@@ -173,7 +179,13 @@ private:
     QLabel* _hostingTB = nullptr;
     QLabel* _dropTB = nullptr;
     QToolButton* _accLink = nullptr;
-    QListWidget* _playInfoGV = nullptr;
+    ChannelPanelsUC* _playInfoGV = nullptr;
+    QLabel* _profileImg = nullptr;
+    QLabel* _offlineImg = nullptr;
+    QLabel* _gameLogoImg = nullptr;
+    QLabel* _hostImg = nullptr;
+    QLabel* _shareTB = nullptr;
+    QUrl _gameLogo;
     QWidget* _sideGrid = nullptr;
     QFrame* _chatB = nullptr;
     LiveChat* _chatUC = nullptr;

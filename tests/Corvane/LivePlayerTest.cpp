@@ -77,6 +77,8 @@ TEST_F(SegmentPlayer, StopsCleanlyWhilePlaying)
     ASSERT_TRUE(CorvaneFakes::WaitUntil([&] { return player.Position().count() > 0.2; }, 20000));
     live.reset();
     player.Stop();
+    // A request already on its way when playback stopped may still arrive; none starts later.
+    CorvaneFakes::WaitUntil([] { return false; }, 500);
     const int requests = Service().Media().Requests().size();
     CorvaneFakes::WaitUntil([] { return false; }, 1500);
     EXPECT_EQ(Service().Media().Requests().size(), requests);

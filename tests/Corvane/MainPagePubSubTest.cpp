@@ -2,6 +2,7 @@
 
 #include "Data/Global.h"
 #include "FakeNotificationServer.h"
+#include "Settings.h"
 #include "TestEnvironment.h"
 #include "Data/MyCollection.h"
 #include "UserControls/NotificationUC.h"
@@ -131,6 +132,7 @@ TEST(MainPageNotificationsTest, ANewNotificationRaisesItsToastAndUpdatesTheBadge
     const QString address = QString::fromUtf8(qgetenv("DBUS_SESSION_BUS_ADDRESS"));
     CorvaneFakes::FakeNotificationServer toasts(
         QDBusConnection::connectToBus(address, QStringLiteral("toast-server")), { QStringLiteral("body") });
+    Corvane::Shared::Settings::SetValue(Corvane::Shared::Settings::NotiLsKey, QStringLiteral("[]"));
     MainPagePubSub subject;
     const json notification = { { "id", "n-1" }, { "type", "live" }, { "body", "Gamma is live" },
         { "body_md", "**Gamma** is live" }, { "isRead", false },
@@ -143,10 +145,21 @@ TEST(MainPageNotificationsTest, ANewNotificationRaisesItsToastAndUpdatesTheBadge
     EXPECT_TRUE(WaitUntil([&] { return subject.BadgeText() == QStringLiteral("4"); }, 5000));
 
     // Without a summary the toast still comes; the badge stays as it was.
+    json second = notification;
+    second["id"] = "n-2";
+    second["body_md"] = "**Delta** is live";
     subject.Push(QStringLiteral("onsite-notifications"),
-        { { "type", "create-notification" }, { "data", { { "notification", notification } } } });
+        { { "type", "create-notification" }, { "data", { { "notification", second } } } });
     ASSERT_TRUE(toasts.WaitForNotifications(2));
     ASSERT_TRUE(subject.Settle(5));
+
+    // A notification already announced, here or by the background task, is not toasted again.
+    subject.Push(QStringLiteral("onsite-notifications"),
+        { { "type", "create-notification" }, { "data", { { "notification", notification } } } });
+    ASSERT_TRUE(subject.Settle(5));
+    EXPECT_FALSE(toasts.WaitForNotifications(3, 300));
+    EXPECT_EQ(Corvane::Shared::Settings::GetValueAs<QString>(Corvane::Shared::Settings::NotiLsKey),
+        QStringLiteral(R"(["n-1","n-2"])"));
 }
 
 TEST(MainPageNotificationsTest, ReadDeleteAndUpdateReachTheNotificationPanel)

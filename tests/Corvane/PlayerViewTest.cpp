@@ -1,4 +1,6 @@
 #include "MainPageBench.h"
+#include "MinuteWatchedFixtures.h"
+#include "ShownText.h"
 
 #include "Config/AppConfig.h"
 #include "Data/Global.h"
@@ -7,6 +9,7 @@
 #include "Helpers/RefreshHelper.h"
 #include "MediaPlayer.h"
 #include "TestEnvironment.h"
+#include "UserControls/ChannelPanelsUC.h"
 #include "UserControls/Chat/LiveChat.h"
 #include "UserControls/Players/PlayerUC.h"
 #include "Views/PlayerView.h"
@@ -41,6 +44,8 @@ const QList<Channel> Channels {
     { "second", "2002", "50311" },
     { "offline", "3003", "" },
     { "broken", "4004", "60411" },
+    { "markup", "5005", "70511" },
+    { "hoster", "6006", "" },
 };
 
 json ChannelReply(const Channel& channel)
@@ -51,6 +56,22 @@ json ChannelReply(const Channel& channel)
             { "type", "live" },
             { "game", { { "id", "504461" }, { "name", "Celeste" }, { "displayName", "Celeste" }, { "__typename", "Game" } } },
             { "__typename", "Stream" } };
+    if (channel.login == "hoster") {
+        json reply = ChannelReply({ "plain", channel.id, "" });
+        reply["data"]["user"]["login"] = channel.login;
+        reply["data"]["user"]["hosting"]
+            = { { "id", "1001" }, { "login", "rivenstone" }, { "displayName", "rivenstone TV" }, { "__typename", "User" } };
+        return reply;
+    }
+    if (channel.login == "markup") {
+        // Names and titles that look like markup, as a streamer may choose them.
+        json reply = ChannelReply({ "plain", channel.id, channel.streamId });
+        reply["data"]["user"]["login"] = channel.login;
+        reply["data"]["user"]["displayName"] = "<b>Mkq</b> & Co";
+        reply["data"]["user"]["stream"]["title"] = "<i>Ttq</i> &amp; <br>";
+        reply["data"]["user"]["stream"]["game"]["displayName"] = "<u>Gmq</u>";
+        return reply;
+    }
     return { { "data",
         { { "user",
             { { "id", channel.id }, { "login", channel.login }, { "displayName", channel.login + " TV" },
@@ -149,6 +170,10 @@ TEST_F(PlayerViewTest, ALiveChannelPlaysAndListensToItsTopics)
     EXPECT_EQ(MainPage::Player->Stream()->Broadcaster->Login, QStringLiteral("rivenstone"));
     EXPECT_EQ(Text(QStringLiteral("TitleTB")), QStringLiteral("Live from rivenstone"));
     EXPECT_TRUE(view.findChild<QLabel*>(QStringLiteral("DropTB"))->isVisibleTo(&view)) << "the stream has drops";
+    const auto* panels = view.findChild<Corvane::ChannelPanelsUC*>(QStringLiteral("PlayInfoGV"));
+    ASSERT_NE(panels, nullptr);
+    ASSERT_EQ(panels->Count(), 1) << "one card per panel that has something to show";
+    EXPECT_EQ(panels->Card(0)->findChild<QLabel*>(QStringLiteral("TitleTB"))->text(), QStringLiteral("About me"));
     ASSERT_TRUE(MainPage::CurrentActivity.has_value());
     EXPECT_EQ(MainPage::CurrentActivity->Type, QStringLiteral("WATCHING"));
     EXPECT_EQ(MainPage::CurrentActivity->UserID, QStringLiteral("1001"));
@@ -159,6 +184,29 @@ TEST_F(PlayerViewTest, ALiveChannelPlaysAndListensToItsTopics)
     Corvane::RefreshHelper::RequestRefresh(nullptr);
     EXPECT_TRUE(WaitUntil([&] { return MainPage::Player->MediaPlayer()->Source() != playing; }, 10000))
         << "the refresh reloads it";
+}
+
+TEST_F(PlayerViewTest, ServiceTextShowsAsWritten)
+{
+    Load(QStringLiteral("markup"));
+    ASSERT_NE(Page().Channel(), nullptr);
+    for (const auto& [word, written] : { std::pair { "Mkq", "<b>Mkq</b> & Co" }, std::pair { "Ttq", "<i>Ttq</i> &amp; <br>" },
+             std::pair { "Gmq", "<u>Gmq</u>" } }) {
+        SCOPED_TRACE(written);
+        EXPECT_EQ(MangledTexts(Page(), QString::fromLatin1(word), QString::fromLatin1(written)), QStringList());
+        EXPECT_FALSE(ShownTexts(Page()).filter(QString::fromLatin1(written)).isEmpty());
+    }
+}
+
+TEST_F(PlayerViewTest, TheHostingBannerNamesAndPicturesTheHostedChannel)
+{
+    Load(QStringLiteral("hoster"));
+    ASSERT_TRUE(WaitUntil([&] { return MainPage::Player->Stream() != nullptr; }, 10000));
+    EXPECT_EQ(MainPage::Player->Stream()->Id, QStringLiteral("40211")) << "the hosted stream plays";
+    EXPECT_TRUE(Page().findChild<QWidget*>(QStringLiteral("Hosting1"))->isVisibleTo(&Page()));
+    EXPECT_EQ(Text(QStringLiteral("HostingTB")), QStringLiteral("Hosting rivenstone TV")) << "by its display name";
+    EXPECT_FALSE(Page().findChild<QLabel*>(QStringLiteral("HostImg"))->pixmap().isNull());
+    EXPECT_FALSE(Page().findChild<QLabel*>(QStringLiteral("ProfileImg"))->pixmap().isNull());
 }
 
 TEST_F(PlayerViewTest, OnlyTheShownChannelsTopicsUpdateThePage)
@@ -326,6 +374,9 @@ TEST_F(PlayerViewTest, ARecordedVideoPlaysAndSharesItsLink)
     EXPECT_EQ(Page().ShareLink(), QStringLiteral("https://www.twitch.tv/rivenstone"));
     Page().findChild<QToolButton*>(QStringLiteral("ShareBtn"))->click();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("https://www.twitch.tv/rivenstone"));
+    EXPECT_EQ(Text(QStringLiteral("ShareTB")), QStringLiteral("The link is on the clipboard."))
+        << "the viewer learns where the link went";
+    EXPECT_TRUE(Page().findChild<QLabel*>(QStringLiteral("ShareTB"))->isVisibleTo(&Page()));
 
     Load(QStringLiteral("rivenstone"), false, QStringLiteral("1876543210"));
     ASSERT_TRUE(WaitUntil([&] { return MainPage::Player->Video() != nullptr; }, 10000));
@@ -363,6 +414,58 @@ TEST_F(PlayerViewTest, TheChatPanelFollowsTheLoadsAndThePage)
     frame->Navigate(Corvane::ShellPages::Discover);
     EXPECT_FALSE(chat->IsActive()) << "a page left takes no chat";
     EXPECT_TRUE(chat->IsRechat());
+}
+
+TEST_F(PlayerViewTest, AMinuteIsReportedOnlyForTheChannelsLiveStreamToASignedInViewer)
+{
+    int status = 204;
+    bench.gql.Server().Route("POST", QStringLiteral("/spade"),
+        [&status](const auto&) { return CorvaneFakes::FakeResponse::Text("", status); });
+    const auto posts = [&] {
+        QList<CorvaneFakes::RecordedRequest> found;
+        for (const auto& request : bench.gql.Server().Requests())
+            if (request.method == "POST" && request.path == QLatin1String("/spade"))
+                found << request;
+        return found;
+    };
+    const auto minute = [](int count) {
+        emit MainPage::Player->MinutesWatched(count);
+        WaitUntil([] { return false; }, 400);
+    };
+
+    Load(QStringLiteral("rivenstone"));
+    ASSERT_TRUE(WaitUntil([&] { return MainPage::Player->ManifestInfo().has_value() && MainPage::Player->Stream(); }, 10000));
+    minute(1);
+    EXPECT_TRUE(posts().isEmpty()) << "signed out";
+
+    MainPageBench::SignIn();
+    MainPage::User = CorvaneApi::napis::Models::User { QStringLiteral("77"), QStringLiteral("viewer") };
+    minute(2);
+    ASSERT_EQ(posts().size(), 1);
+    const auto sent = ReadMinute(posts().last());
+    ASSERT_TRUE(sent.has_value());
+    const json& p = sent->json.at("properties");
+    EXPECT_EQ(p.at("minutes_logged"), 2);
+    EXPECT_EQ(p.at("channel"), "rivenstone");
+    EXPECT_EQ(p.at("game"), "Celeste");
+    EXPECT_EQ(p.at("login"), "viewer");
+    EXPECT_EQ(p.at("logged_in"), true);
+    EXPECT_EQ(p.at("node"), "video-edge-7f3a21.loc01") << "the live load's manifest";
+    EXPECT_EQ(p.at("play_session_id").get<std::string>().size(), 32u);
+
+    status = 500;
+    minute(3);
+    WaitUntil([] { return false; }, 600);
+    EXPECT_EQ(posts().size(), 2) << "a failed post is dropped, never sent again";
+
+    Load(QStringLiteral("rivenstone"), false, QStringLiteral("1876543210"));
+    ASSERT_TRUE(WaitUntil([&] { return MainPage::Player->Video() != nullptr; }, 10000));
+    minute(4);
+    EXPECT_EQ(posts().size(), 2) << "not while a recorded video plays";
+
+    Load(QStringLiteral("offline"));
+    minute(5);
+    EXPECT_EQ(posts().size(), 2) << "not for an offline channel";
 }
 
 } // namespace

@@ -53,7 +53,7 @@ TEST_F(RemoteImagesTest, APictureArrivesOnceAndIsKept)
     EXPECT_EQ(server.Requests().size(), 1);
 }
 
-TEST_F(RemoteImagesTest, WhatFailsOrIsNoWebAddressIsNotAskedAgain)
+TEST_F(RemoteImagesTest, WhatFailsOrIsNoWebAddressIsNotAskedAgainAtOnce)
 {
     Corvane::RemoteImages images;
     int loaded = 0;
@@ -72,7 +72,7 @@ TEST_F(RemoteImagesTest, WhatFailsOrIsNoWebAddressIsNotAskedAgain)
     EXPECT_EQ(server.Requests().size(), 3);
 }
 
-// The owner may go while a picture is still on its way; nothing of the fetch may outlive it.
+// The owner may go while a picture is still on its way: it hears nothing more of it.
 TEST_F(RemoteImagesTest, AFetchOnItsWayEndsWithItsOwner)
 {
     auto images = std::make_unique<Corvane::RemoteImages>();

@@ -6,9 +6,6 @@
 #include <QCoreApplication>
 #include <QThread>
 #include <QCloseEvent>
-#include <QMouseEvent>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -49,7 +46,6 @@ protected:
     void TearDown() override
     {
         view().SetExtendViewIntoTitleBar(false);
-        view().SetTitleBar(nullptr);
         view().SetWindow(nullptr);
         window.reset();
     }
@@ -166,77 +162,24 @@ TEST_F(ApplicationViewTest, WindowActivationIsReported)
     QObject::disconnect(connection);
 }
 
-class TitleBarTest : public ApplicationViewTest {
-protected:
-    void SetUp() override
-    {
-        ApplicationViewTest::SetUp();
-        auto* layout = new QVBoxLayout(window.get());
-        titleBar = new QWidget;
-        titleBar->setFixedHeight(32);
-        button = new QPushButton("back", titleBar);
-        layout->addWidget(titleBar);
-        layout->addStretch();
-        view().SetExtendViewIntoTitleBar(true);
-        view().SetTitleBar(titleBar);
-    }
-
-    static void Send(QWidget* target, QEvent::Type type, QPoint global, Qt::MouseButton button = Qt::LeftButton)
-    {
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
-        QMouseEvent event(type, QPointF(target->mapFromGlobal(global)), QPointF(global), button, held, Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &event);
-    }
-
-    QWidget* titleBar = nullptr;
-    QPushButton* button = nullptr;
-};
-
-TEST_F(TitleBarTest, ExtendingMakesTheWindowFramelessWithoutInsets)
+// The normal window keeps the desktop's frame, whatever the page draws in its own title-bar row;
+// only the compact overlay may change the window's flags, and leaving it gives the frame back.
+TEST_F(ApplicationViewTest, TheWindowKeepsTheDesktopFrameOutsideTheCompactOverlay)
 {
-    EXPECT_TRUE(window->windowFlags().testFlag(Qt::FramelessWindowHint));
-    EXPECT_TRUE(window->isVisible());
+    view().SetExtendViewIntoTitleBar(true);
+    EXPECT_TRUE(view().ExtendViewIntoTitleBar());
+    EXPECT_FALSE(window->windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_EQ(view().TitleBarInsets().Left, 0);
     EXPECT_EQ(view().TitleBarInsets().Right, 0);
-    view().SetExtendViewIntoTitleBar(false);
+
+    ASSERT_TRUE(CorvaneTest::Run(view().TryEnterViewModeAsync(ApplicationViewMode::CompactOverlay)));
+    ASSERT_TRUE(CorvaneTest::Run(view().TryEnterViewModeAsync(ApplicationViewMode::Default)));
     EXPECT_FALSE(window->windowFlags().testFlag(Qt::FramelessWindowHint));
-}
+    EXPECT_TRUE(window->isVisible());
 
-TEST_F(TitleBarTest, FramelessWindowReportsItsActivationOnce)
-{
-    QList<bool> states;
-    auto connection = QObject::connect(&view(), &ApplicationView::Activated, [&](bool active) { states.append(active); });
-    QEvent activate(QEvent::WindowActivate);
-    QCoreApplication::sendEvent(window.get(), &activate);
-    EXPECT_EQ(states, (QList<bool>{true}));
-    QObject::disconnect(connection);
-}
-
-TEST_F(TitleBarTest, DraggingTheTitleBarMovesTheWindow)
-{
-    const QPoint start = window->pos();
-    const QPoint grab = titleBar->mapToGlobal(QPoint(200, 10));
-    Send(titleBar, QEvent::MouseButtonPress, grab);
-    Send(titleBar, QEvent::MouseMove, grab + QPoint(50, 30));
-    Send(titleBar, QEvent::MouseButtonRelease, grab + QPoint(50, 30));
-    EXPECT_EQ(window->pos(), start + QPoint(50, 30));
-
-    // A press on a button of the title bar is the button's, not a drag.
-    const QPoint moved = window->pos();
-    const QPoint onButton = button->mapToGlobal(QPoint(5, 5));
-    Send(button, QEvent::MouseButtonPress, onButton);
-    Send(titleBar, QEvent::MouseMove, onButton + QPoint(40, 40));
-    Send(button, QEvent::MouseButtonRelease, onButton + QPoint(40, 40));
-    EXPECT_EQ(window->pos(), moved);
-}
-
-TEST_F(TitleBarTest, DoubleClickMaximisesAndRestores)
-{
-    const QPoint at = titleBar->mapToGlobal(QPoint(200, 10));
-    Send(titleBar, QEvent::MouseButtonDblClick, at);
-    EXPECT_TRUE(window->isMaximized());
-    Send(titleBar, QEvent::MouseButtonDblClick, at);
-    EXPECT_FALSE(window->isMaximized());
+    ASSERT_TRUE(view().TryEnterFullScreenMode());
+    view().ExitFullScreenMode();
+    EXPECT_FALSE(window->windowFlags().testFlag(Qt::FramelessWindowHint));
 }
 
 } // namespace

@@ -152,6 +152,25 @@ TEST_F(BackgroundTaskTest, RegisterWritesTheUnitsAndEnablesTheTimer)
     EXPECT_EQ(BackgroundTaskRegistration::AllTasks(), QStringList{"CorvaneBackgroundTask"});
 }
 
+TEST_F(BackgroundTaskTest, UnitsNamingAnotherProgramAreNotCurrent)
+{
+    WriteLoggingSystemctl();
+    EXPECT_FALSE(LiveTileBuilder().IsRegistered());
+    BackgroundExecutionManager::SetBackgroundProgram("/opt/old place/corvane-background");
+    LiveTileBuilder().Register();
+    EXPECT_TRUE(LiveTileBuilder().IsRegistered());
+
+    BackgroundExecutionManager::SetBackgroundProgram("/opt/new 100%/corvane-background");
+    EXPECT_FALSE(LiveTileBuilder().IsRegistered()) << "the units still name the old program";
+    LiveTileBuilder().Register();
+    EXPECT_TRUE(LiveTileBuilder().IsRegistered());
+    EXPECT_TRUE(ReadUnit("corvane-CorvaneBackgroundTask.service").contains("ExecStart=\"/opt/new 100%%/corvane-background\""));
+
+    BackgroundTaskBuilder other = LiveTileBuilder();
+    other.SetTrigger(TimeTrigger{30, false});
+    EXPECT_FALSE(other.IsRegistered()) << "another trigger is another registration";
+}
+
 TEST_F(BackgroundTaskTest, OneShotTaskWithoutConditionRunsOnce)
 {
     WriteLoggingSystemctl();

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,9 @@ namespace {
 constexpr int keysPerWriter = 200;
 const char* const dataVariable = "CORVANE_WRITER_DATA_HOME";
 const char* const prefixVariable = "CORVANE_WRITER_PREFIX";
+// "append": every write adds one entry to the one shared key instead of writing a key of its own.
+const char* const modeVariable = "CORVANE_WRITER_MODE";
+const QString sharedKey = QStringLiteral("shared");
 
 SettingValue valueFor(int i)
 {
@@ -34,7 +38,8 @@ SettingValue valueFor(int i)
 } // namespace
 
 // Runs only inside a child process started by the test below: it says "ready", waits for the
-// parent's "go" on its standard input, then writes its keys one by one.
+// parent's "go" on its standard input, then writes its keys one by one (or, in "append" mode,
+// adds its entries to the shared key one by one).
 TEST(ConcurrentWriterChild, DISABLED_WriteKeys)
 {
     const QString dataHome = qEnvironmentVariable(dataVariable);
@@ -47,22 +52,32 @@ TEST(ConcurrentWriterChild, DISABLED_WriteKeys)
     std::string go;
     ASSERT_TRUE(std::getline(std::cin, go));
     ASSERT_EQ(go, "go");
-    for (int i = 0; i < keysPerWriter; ++i)
-        ApplicationData::LocalSettings().Insert(prefix + QString::number(i), valueFor(i));
+    const bool append = qEnvironmentVariable(modeVariable) == QLatin1String("append");
+    for (int i = 0; i < keysPerWriter; ++i) {
+        const QString entry = prefix + QString::number(i);
+        if (!append) {
+            ApplicationData::LocalSettings().Insert(entry, valueFor(i));
+            continue;
+        }
+        ApplicationData::LocalSettings().Update(sharedKey, [&entry](const std::optional<SettingValue>& stored) {
+            const QString* list = stored ? std::get_if<QString>(&*stored) : nullptr;
+            return std::optional<SettingValue>(list ? *list + "," + entry : entry);
+        });
+    }
 }
 
-TEST(ConcurrentWriters, TwoProcessesWritingAtOnceLoseNothing)
-{
-    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    QDir(dataHome + "/corvane").removeRecursively();
+namespace {
 
-    const QStringList prefixes = {"a-", "b-"};
+// Starts one child writer per prefix, lets them all go at once and waits for them to end.
+void RunWriters(const QString& dataHome, const QStringList& prefixes, const QString& mode)
+{
     std::vector<std::unique_ptr<QProcess>> writers;
     for (const QString& prefix : prefixes) {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(dataVariable, dataHome);
         env.insert(prefixVariable, prefix);
+        env.insert(modeVariable, mode);
         process->setProcessEnvironment(env);
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process->start(QCoreApplication::applicationFilePath(),
@@ -87,6 +102,16 @@ TEST(ConcurrentWriters, TwoProcessesWritingAtOnceLoseNothing)
         EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process->exitCode(), 0) << process->readAllStandardOutput().toStdString();
     }
+}
+
+} // namespace
+
+TEST(ConcurrentWriters, TwoProcessesWritingAtOnceLoseNothing)
+{
+    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    QDir(dataHome + "/corvane").removeRecursively();
+    const QStringList prefixes = {"a-", "b-"};
+    RunWriters(dataHome, prefixes, "insert");
 
     const auto store = ApplicationData::LocalSettings();
     int found = 0;
@@ -98,4 +123,18 @@ TEST(ConcurrentWriters, TwoProcessesWritingAtOnceLoseNothing)
         }
     }
     EXPECT_EQ(found, 2 * keysPerWriter);
+}
+
+TEST(ConcurrentWriters, TwoProcessesChangingOneValueAtOnceLoseNoChange)
+{
+    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    QDir(dataHome + "/corvane").removeRecursively();
+    RunWriters(dataHome, {"a-", "b-"}, "append");
+
+    const auto stored = ApplicationData::LocalSettings().Lookup(sharedKey);
+    ASSERT_TRUE(stored && std::holds_alternative<QString>(*stored));
+    const QStringList entries = std::get<QString>(*stored).split(',');
+    EXPECT_EQ(entries.size(), 2 * keysPerWriter);
+    EXPECT_EQ(QSet<QString>(entries.begin(), entries.end()).size(), 2 * keysPerWriter);
+    EXPECT_TRUE(entries.contains("a-199") && entries.contains("b-199"));
 }

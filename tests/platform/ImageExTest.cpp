@@ -110,7 +110,7 @@ TEST_F(ImageExTest, FillsAnOtherShapeByCuttingTheOverflowEvenly)
     EXPECT_EQ(square.pixelColor(18, 10), QColor(Qt::blue));
 }
 
-TEST_F(ImageExTest, RemembersAFailureForTheSession)
+TEST_F(ImageExTest, LeavesAFailedAddressAloneForAWhileThenTriesItAgain)
 {
     server.Route("GET", "/img/broken.png", [](const RecordedRequest&) {
         return FakeResponse::Text("this is not an image", 200, "image/png");
@@ -130,6 +130,18 @@ TEST_F(ImageExTest, RemembersAFailureForTheSession)
         EXPECT_EQ(HitsOf(path), hits);
     }
     EXPECT_EQ(loader.ActiveDownloads(), 0);
+
+    ImageEx eager(cache.path());
+    eager.SetRetryDelay(std::chrono::milliseconds(0));
+    int failures = 0;
+    QObject::connect(&eager, &ImageEx::Failed, [&] { ++failures; });
+    const QUrl missing = At("/img/missing.png");
+    const int before = HitsOf("/img/missing.png");
+    EXPECT_TRUE(eager.Load(missing, QSize(32, 18)).isNull());
+    ASSERT_TRUE(WaitUntil([&] { return failures == 1; }, 5000));
+    eager.Load(missing, QSize(32, 18));
+    EXPECT_TRUE(WaitUntil([&] { return HitsOf("/img/missing.png") == before + 2; }, 5000))
+        << "once the while is over the address is fetched anew";
 }
 
 TEST_F(ImageExTest, FetchesOnlyWebAddresses)

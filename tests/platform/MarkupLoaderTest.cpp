@@ -217,7 +217,7 @@ TEST(MarkupDocumentTest, BuildsRunsLinksAndPictureCharacters)
 {
     QTemporaryDir cache;
     ImageEx images(cache.path());
-    MovieCache movies;
+    MovieCache movies(images);
     const auto model = MarkupLoader::Load(Paragraph(
         QStringLiteral(R"(<Run Text="12:05 " ><Run.Foreground><SolidColorBrush Color="#FF336699" Opacity="0.5" >)"
                        R"(</SolidColorBrush></Run.Foreground></Run>)")

@@ -7,6 +7,9 @@
 #include "WaitUntil.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QThread>
 #include <QDBusMessage>
 
@@ -29,7 +32,8 @@ ToastContent toast(QString launch, QStringList texts, std::optional<QUrl> logo =
 {
     ToastContent content;
     content.Launch = std::move(launch);
-    content.Texts = std::move(texts);
+    for (const QString& text : texts)
+        content.Texts.append({text});
     content.AppLogo = std::move(logo);
     content.CircleLogo = circle;
     return content;
@@ -164,6 +168,49 @@ TEST_F(ToastNotifierTest, LogoThatCannotBeFetchedLeavesTheToastWithoutImage)
     const auto shown = ShowOne(toast(QString(), {"no picture"}, QUrl(images.BaseUrl().toString() + "/missing.png"), true));
     EXPECT_EQ(shown.summary, "no picture");
     EXPECT_FALSE(FakeNotificationServer::ImageOf(shown.hints));
+}
+
+TEST_F(ToastNotifierTest, OnlyWebPicturesOfBoundedSizeAreSent)
+{
+    StartServer();
+    FakeHttpServer images;
+    images.Route("GET", "/huge.png", [](const auto&) {
+        return FakeResponse::Text(QByteArray(ToastNotifier::MaxImageBytes + 1024, 'x'), 200, "image/png");
+    });
+    images.Route("GET", "/wide.png", [](const auto&) {
+        return FakeResponse::Text(CorvaneFakes::SolidPng(5000, 2, Qt::red), 200, "image/png");
+    });
+    const QString localPicture = QDir::temp().filePath("corvane-toast-local.png");
+    ASSERT_TRUE(QImage(8, 8, QImage::Format_RGB32).save(localPicture));
+
+    Notifier().Show(toast(QString(), {"huge"}, QUrl(images.BaseUrl().toString() + "/huge.png")));
+    Notifier().Show(toast(QString(), {"wide"}, QUrl(images.BaseUrl().toString() + "/wide.png")));
+    Notifier().Show(toast(QString(), {"local"}, QUrl::fromLocalFile(localPicture)));
+    ASSERT_TRUE(server->WaitForNotifications(3));
+    for (const auto& shown : server->Received())
+        EXPECT_FALSE(FakeNotificationServer::ImageOf(shown.hints)) << shown.summary.toStdString();
+    QFile::remove(localPicture);
+}
+
+TEST_F(ToastNotifierTest, IdleOnceEveryToastIsSentAndClosed)
+{
+    StartServer();
+    int idle = 0;
+    QObject::connect(&Notifier(), &ToastNotifier::Idle, [&idle] { ++idle; });
+    EXPECT_TRUE(Notifier().IsIdle());
+    Notifier().Show(toast(QStringLiteral("quietriver"), {"first"}));
+    Notifier().Show(toast(QString(), {"second"}));
+    EXPECT_FALSE(Notifier().IsIdle());
+    ASSERT_TRUE(server->WaitForNotifications(2));
+    WaitUntil([] { return false; }, 100);
+    EXPECT_FALSE(Notifier().IsIdle()) << "both toasts are still on the screen";
+
+    server->CloseNotification(1);
+    WaitUntil([] { return false; }, 100);
+    EXPECT_EQ(idle, 0);
+    server->CloseNotification(2);
+    ASSERT_TRUE(WaitUntil([&] { return idle == 1; }, 5000));
+    EXPECT_TRUE(Notifier().IsIdle());
 }
 
 TEST_F(ToastNotifierTest, ClickActivatesWithTheToastsLaunchArgument)

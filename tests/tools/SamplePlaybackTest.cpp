@@ -1,5 +1,6 @@
 #include "FakeServiceProgram.h"
 
+#include "GqlWhishpers.h"
 #include "HttpHelper.h"
 #include "LiveChat/LiveChatIRC.h"
 #include "TestEnvironment.h"
@@ -172,6 +173,71 @@ TEST_F(SamplePlayback, ListenedChannelGetsItsViewerCount)
     EXPECT_EQ(playback.Type, QStringLiteral("viewcount"));
     EXPECT_NEAR(static_cast<double>(playback.Viewers), 18420.0, 20.0) << "the channel's sample viewer count";
     pubsub.Close();
+}
+
+// A whisper sent in the demo comes back on the viewer's whispers topic at once, and its
+// recipient answers a few seconds later; the answer is then the thread's newest message.
+TEST_F(SamplePlayback, SentWhisperComesBackAndIsAnswered)
+{
+    const QString viewer = QStringLiteral("12345");
+    Api::napis::PubSub pubsub;
+    QList<nlohmann::ordered_json> whispers;
+    QObject::connect(&pubsub, &Api::napis::PubSub::MsgReceived, [&whispers](const Api::napis::Models::PubSubMsg& msg) {
+        if (msg.type == QLatin1String("MESSAGE") && msg.data && msg.data->message.is_string())
+            whispers.append(nlohmann::ordered_json::parse(msg.data->message.get<std::string>()));
+    });
+    CorvaneTest::Run(pubsub.InitConnection());
+    CorvaneTest::Run(pubsub.Listen({Api::napis::Models::Topics::Whispers}, viewer, std::nullopt));
+
+    const auto threads = CorvaneTest::Run(Api::Gql::Whishpers::GetThreads(ClientId(), std::nullopt));
+    ASSERT_TRUE(threads && !threads->Edges.isEmpty() && threads->Edges.front().Node);
+    const auto thread = threads->Edges.front().Node;
+    QString other;
+    for (const auto& participant : thread->Participants) {
+        if (participant.Id != viewer)
+            other = participant.Id;
+    }
+    ASSERT_FALSE(other.isEmpty());
+    const auto sent = CorvaneTest::Run(Api::Gql::Whishpers::SendMessage(QStringLiteral("hi there"), other, ClientId()));
+    ASSERT_TRUE(sent);
+
+    ASSERT_TRUE(CorvaneFakes::WaitUntil([&whispers] { return whispers.size() >= 2; }, 10000));
+    for (const auto& whisper : whispers) {
+        EXPECT_EQ(whisper["type"], "whisper_received");
+        EXPECT_EQ(whisper["data_object"]["thread_id"], thread->Id.toStdString());
+    }
+    EXPECT_EQ(whispers[0]["data_object"]["message_id"], sent->Id.toStdString());
+    EXPECT_EQ(whispers[0]["data_object"]["from_id"], viewer.toLongLong());
+    const auto& answer = whispers[1]["data_object"];
+    EXPECT_EQ(answer["from_id"], other.toLongLong());
+    EXPECT_FALSE(answer["tags"]["display_name"].get<std::string>().empty());
+
+    const auto after = CorvaneTest::Run(Api::Gql::Whishpers::GetMessages(thread->Id, ClientId(), std::nullopt));
+    ASSERT_TRUE(after && after->Messages && !after->Messages->Edges.isEmpty());
+    EXPECT_EQ(after->Messages->Edges.front().Node->Id.toStdString(), answer["message_id"]);
+    EXPECT_EQ(after->UnreadMessagesCount, thread->UnreadMessagesCount + 1);
+    pubsub.Close();
+}
+
+// The demo's first thread has more history than one page holds.
+TEST_F(SamplePlayback, WhisperHistoryPagesBackwards)
+{
+    const auto threads = CorvaneTest::Run(Api::Gql::Whishpers::GetThreads(ClientId(), std::nullopt));
+    ASSERT_TRUE(threads && !threads->Edges.isEmpty() && threads->Edges.front().Node);
+    const QString id = threads->Edges.front().Node->Id;
+    std::optional<QString> cursor;
+    QStringList seen;
+    for (int page = 0; page < 10; ++page) {
+        const auto thread = CorvaneTest::Run(Api::Gql::Whishpers::GetMessages(id, ClientId(), cursor));
+        ASSERT_TRUE(thread && thread->Messages);
+        for (const auto& edge : thread->Messages->Edges)
+            seen.append(edge.Node->Id);
+        if (thread->Messages->Edges.size() < 2)
+            break;
+        cursor = thread->Messages->Edges.last().Cursor;
+    }
+    EXPECT_GT(seen.size(), 40);
+    EXPECT_EQ(QSet<QString>(seen.begin(), seen.end()).size(), seen.size()) << "no message twice";
 }
 
 } // namespace

@@ -35,7 +35,13 @@ DemoServices::DemoServices(SampleData& data) : data_(data), gql_(QStringLiteral(
 {
     data_.SetUrls({{"web", Address(web_)}, {"media", Address(hls_.Media())}});
     identityService_.AddValidToken(CorvaneFakes::FakeLoginService::IssuedToken);
-    GqlRoutes::Route(gql_, data_);
+    GqlRoutes::Route(gql_, data_, [this](const QString& operation, const Json& variables, const Json& result) {
+        if (operation != QLatin1String("SendWhisper") || !result.is_object())
+            return;
+        const Json input = variables.value("input", Json::object());
+        const Json to = input.is_object() ? input.value("recipientUserID", Json()) : Json();
+        whispers_.Sent(result, to.is_string() ? to.get<std::string>() : to.dump());
+    });
     RestRoutes::RouteUsers(hls_.Api(), data_);
     RestRoutes::RouteWeb(web_, data_);
     DonationRoutes::Route(web_, data_);

@@ -6,6 +6,7 @@
 #include "PlaybackRoutes.h"
 #include "SampleData.h"
 #include "ViewerCountTicker.h"
+#include "WhisperReplier.h"
 
 #include <FakeChatServer.h>
 #include <FakeCommentsService.h>
@@ -27,7 +28,8 @@ namespace CorvaneFakeService {
 // chat properties, video comments, access tokens), the playlist service and its media, the
 // identity and credential-login hosts, the web host (web site, pictures, chatters, settings
 // documents, the feature document), the emote and badge services, the chat and the
-// publish-subscribe sockets.
+// publish-subscribe sockets. A whisper sent to a sample channel comes back on the viewer's
+// whispers topic, and the channel answers it a few seconds later.
 class DemoServices {
 public:
     // The demo account's sign-in: the credential login takes this user name and password (the
@@ -72,6 +74,7 @@ private:
     ChatLines chatLines_{data_};
     ChatTicker chatTicker_{chat_, data_, chatLines_};
     ViewerCountTicker viewerCounts_{pubsub_, data_};
+    WhisperReplier whispers_{pubsub_, data_};
     QTimer forget_;
 };
 

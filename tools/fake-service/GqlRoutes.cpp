@@ -48,13 +48,15 @@ FakeResponse AnswerIndex(const SampleData& data, const QHash<QString, Json>& ind
 
 } // namespace
 
-void Route(CorvaneFakes::FakeGqlService& gql, SampleData& data)
+void Route(CorvaneFakes::FakeGqlService& gql, SampleData& data, Changed changed)
 {
     for (const QString& name : data.OperationNames()) {
-        gql.Router().On(name, [&data, name, reply = *data.Operation(name)](const Json& operation) {
+        gql.Router().On(name, [&data, name, changed, reply = *data.Operation(name)](const Json& operation) {
             try {
                 const Json variables = operation.value("variables", Json::object());
                 Json result = Mutations::Apply(data, name, variables);
+                if (changed)
+                    changed(name, variables, result);
                 return data.Expand(reply, variables, std::move(result));
             } catch (const std::exception& failure) {
                 return ErrorReply(failure.what());

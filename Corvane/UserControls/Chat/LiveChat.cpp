@@ -10,6 +10,7 @@
 #include "UserControls/Chat/ChatListView.h"
 #include "UserControls/Chat/ChatSuggestBox.h"
 #include "UserControls/Players/PlayerUC.h"
+#include "IconTheme.h"
 #include "MediaPlayer.h"
 #include "napis/Authentications.h"
 
@@ -185,7 +186,8 @@ QWidget* LiveChat::BuildBottom()
     controls->addWidget(_settingsBtn);
     grid->addWidget(_chatControlsPanel);
     grid->addStretch(1);
-    _moreBtn = Button(_chatUCGrid, QStringLiteral("MoreBtn"), QStringLiteral("…"));
+    _moreBtn = Button(_chatUCGrid, QStringLiteral("MoreBtn"), tr("More"));
+    Platform::IconTheme::SetGlyph(_moreBtn, QStringLiteral("view-more"), tr("More"));
     _moreBtn->hide();
     _moreFlyout = Flyout(this, QStringLiteral("MoreFlyout"));
     connect(_moreBtn, &QToolButton::clicked, this, [this] { ShowFlyout(_moreFlyout, _moreBtn); });

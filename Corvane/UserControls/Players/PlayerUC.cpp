@@ -63,6 +63,7 @@ PlayerUC::PlayerUC(QWidget* parent) : QWidget(parent)
     _playerElement->setObjectName(QStringLiteral("PlayerElement"));
     _playerElement->SetMediaPlayer(_mediaPlayer);
     _customTC = new CustomPlaybackControls(_playerElement);
+    _customTC->SetPlayer(_playerElement);
     auto* controlsLayout = new QVBoxLayout(_playerElement);
     controlsLayout->setContentsMargins(0, 0, 0, 0);
     controlsLayout->addWidget(_customTC);
@@ -144,6 +145,7 @@ quint64 PlayerUC::StartLoad(const QString& channel)
     _video.reset();
     _lastResumeSecond = -1;
     _fetchedMaster.reset();
+    _customTC->ClearSeekPreviews();
     _mediaPlayer->SetSource(nullptr);
     UpdateInfo(channel);
     return generation;
@@ -222,6 +224,7 @@ void PlayerUC::Play(QList<CorvaneApi::GplData::Models::ClipQuality> urls)
     _stream.reset();
     _video.reset();
     _lastResumeSecond = -1;
+    _customTC->ClearSeekPreviews();
     const std::optional<qsizetype> chosen = QualityChoice::ChooseClipQuality(urls, QualitySetting());
     if (chosen)
         PlayClip(urls[*chosen]);
