@@ -176,6 +176,8 @@ MainPage::MainPage()
         connect(_mainFrame, &Platform::Frame::Navigated, this, &MainPage::MainFrame_Navigated);
         connect(&PlayerView::Events(), &PlayerViewEvents::TheaterModeChanged, this, &MainPage::SetTheater);
         connect(&Global::Events(), &Global::PCTheaterModeChanged, this, &MainPage::SetPCTheater);
+        // A follow made on a page shows in the side pane at once, not at the next refresh.
+        connect(&Global::Events(), &Global::FollowsChanged, this, [this] { UpdatePanelTimer_Tick(); });
         connect(&view, &Platform::ApplicationView::Activated, this, [this](bool active) { Window_Activated(active); });
 
         ThemeManager::UpdateTheme(ThemeManager::CurrentTheme());

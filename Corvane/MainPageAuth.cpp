@@ -3,10 +3,12 @@
 
 #include "MainPage.h"
 
+
 #include "ApiHelpers.h"
 #include "App.h"
 #include "Data/Global.h"
 #include "DispatcherTimer.h"
+#include "Frame.h"
 #include "Gql.h"
 #include "GqlNotifications.h"
 #include "GqlStatus.h"
@@ -14,6 +16,7 @@
 #include "UserControls/AccountManagerUC.h"
 #include "UserControls/TabMenu.h"
 #include "UserControls/WhisperUC.h"
+#include "Views/PlayerView.h"
 #include "napis/Authentications.h"
 #include "napis/PubSub.h"
 #include "napis/Users.h"
@@ -97,7 +100,9 @@ QCoro::Task<> MainPage::UpdateAuthData()
             _userLogoImg->show();
             _followedPanel->show();
             _friendsPanel->show();
-            _menuLV->SetSelectedIndex(1);
+            // A viewer who signs in or out while watching stays with the channel and its chat.
+            if (!_mainFrame->SourcePageType().Is<PlayerView>())
+                _menuLV->SetSelectedIndex(1);
         } else {
             // Nothing of the last account stays: no user, no connection, no heartbeat.
             ClosePubSub();
@@ -112,7 +117,8 @@ QCoro::Task<> MainPage::UpdateAuthData()
             _userLogoImg->hide();
             _followedPanel->hide();
             _friendsPanel->hide();
-            _menuLV->SetSelectedIndex(0);
+            if (!_mainFrame->SourcePageType().Is<PlayerView>())
+                _menuLV->SetSelectedIndex(0);
         }
 
         const auto replies = co_await CorvaneApi::Gql::GetFollowedAndRecommendStream(clientId);

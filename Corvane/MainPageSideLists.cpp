@@ -6,6 +6,7 @@
 #include "Data/Global.h"
 #include "Frame.h"
 #include "Gql.h"
+#include "Helpers/Converters/NumberConverter.h"
 #include "ApiHelpers.h"
 #include "Helpers/ProfilePictures.h"
 #include "ViewModels/SideFriendVM.h"
@@ -165,7 +166,7 @@ void MainPage::ShowSideItems()
         const auto& stream = user.Stream;
         const QString game = stream && stream->Game ? stream->Game->DisplayName : QString();
         rows << SideRow { user.DisplayName,
-            stream ? game + QStringLiteral(" · ") + QString::number(stream->ViewersCount) : game,
+            stream ? game + QStringLiteral(" · ") + NumberConverter().Convert(QVariant::fromValue(stream->ViewersCount)) : game,
             QUrl(user.ProfileImageURL), std::nullopt };
     }
     ShowRows(_liveChannelLV, rows, full);
@@ -175,7 +176,7 @@ void MainPage::ShowSideItems()
         const auto& channel = *item->Data;
         const QString game = channel.Game ? channel.Game->DisplayName : QString();
         rows << SideRow { channel.Broadcaster->DisplayName,
-            game + QStringLiteral(" · ") + QString::number(channel.ViewersCount),
+            game + QStringLiteral(" · ") + NumberConverter().Convert(QVariant::fromValue(channel.ViewersCount)),
             QUrl(channel.Broadcaster->ProfileImageURL), std::nullopt };
     }
     ShowRows(_recmdChannelLV, rows, full);

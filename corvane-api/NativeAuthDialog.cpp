@@ -103,6 +103,12 @@ NativeAuthDialog::NativeAuthDialog(QWidget* parent)
     connect(SignInBtn, &QPushButton::clicked, this, &NativeAuthDialog::StartSignIn);
     for (QLineEdit* box : {UserTB, PassTB, GuardTB, SmsGuardTB})
         connect(box, &QLineEdit::returnPressed, this, &NativeAuthDialog::StartSignIn);
+    // Enter in a text box is a sign-in attempt; a dialog's button that is the default one
+    // would take the same key press for itself (the close button, which ended the sign-in).
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
     connect(ResendBtn, &QPushButton::clicked, this, [this] { ResendBtn_Click(); });
     connect(SmsResendBtn, &QPushButton::clicked, this, [this] { SmsResendBtn_Click(); });
 }

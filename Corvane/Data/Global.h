@@ -42,6 +42,8 @@ signals:
     void PCTheaterModeChanged(bool theater);
     void WhisperReceived(const nlohmann::ordered_json& data);
     void ThreadMarkedAsRead(const QString& thread);
+    // The viewer followed or unfollowed a channel.
+    void FollowsChanged();
 
 private:
     Global() = default;

@@ -34,10 +34,10 @@ std::shared_ptr<NotificationVM> notificationAt(const MyCollection* items, int ro
     return items ? std::dynamic_pointer_cast<NotificationVM>(items->At(row)) : nullptr;
 }
 
-// A notification opens only a secure web address: the address comes from the service's reply.
+// A notification opens only a web address: the address comes from the service's reply.
 bool isOpenable(const QUrl& address)
 {
-    return address.scheme() == QLatin1String("https") && Platform::Launcher::IsLaunchable(address);
+    return Platform::Launcher::IsLaunchable(address);
 }
 
 } // namespace

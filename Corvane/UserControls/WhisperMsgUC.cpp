@@ -1,5 +1,7 @@
 #include "UserControls/WhisperMsgUC.h"
 
+#include "UserControls/Chat/EmotesUC.h"
+
 #include "ApiHelpers.h"
 #include "Data/Global.h"
 #include "GqlWhishpers.h"
@@ -8,11 +10,13 @@
 #include "UserControls/WhisperMsgList.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
+#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -91,7 +95,12 @@ WhisperMsgUC::WhisperMsgUC(QWidget* parent) : QWidget(parent), _state(QStringLit
     SendTB = new QLineEdit(this);
     SendTB->setPlaceholderText(tr("Send a whisper"));
     EmoteBtn = GlyphButton(this, QStringLiteral("face-smile"), tr("Emotes"));
-    EmoteBtn->hide();
+    _emotesFlyout = new QFrame(this, Qt::Popup);
+    _emotesFlyout->setFrameShape(QFrame::StyledPanel);
+    auto* flyoutLayout = new QVBoxLayout(_emotesFlyout);
+    flyoutLayout->setContentsMargins(0, 0, 0, 0);
+    EmoUC = new EmotesUC(_emotesFlyout);
+    flyoutLayout->addWidget(EmoUC);
     SendBtn = GlyphButton(this, QStringLiteral("mail-send"), tr("Send"));
     sendRow->addWidget(SendTB, 1);
     sendRow->addWidget(EmoteBtn);
@@ -100,6 +109,8 @@ WhisperMsgUC::WhisperMsgUC(QWidget* parent) : QWidget(parent), _state(QStringLit
 
     connect(SendTB, &QLineEdit::returnPressed, this, [this] { SendTB_QuerySubmitted(); });
     connect(SendBtn, &QToolButton::clicked, this, [this] { SendTB_QuerySubmitted(); });
+    connect(EmoteBtn, &QToolButton::clicked, this, &WhisperMsgUC::ShowEmotes);
+    connect(EmoUC, &EmotesUC::EmoteChosen, this, &WhisperMsgUC::EmoUC_EmoteChosen);
     connect(LV, &WhisperMsgList::ViewChanged, this, &WhisperMsgUC::OnViewChanged);
     connect(qApp, &QApplication::focusChanged, this, &WhisperMsgUC::OnFocusChanged);
     connect(&Global::Events(), &Global::WhisperReceived, this, &WhisperMsgUC::Global_WhisperReceived);
@@ -133,6 +144,13 @@ QCoro::Task<> WhisperMsgUC::LoadData(QString threadId)
                 LV->InsertGroup(group, _g[group]);
             // Opening a conversation reads it.
             co_await MarkAsRead();
+            if (!self)
+                co_return;
+            try {
+                co_await EmoUC->LoadData(QString());
+            } catch (const std::exception&) {
+                // The picker says so itself; the conversation goes on without its emotes.
+            }
             if (!self)
                 co_return;
             if (LV->VerticalOffset() < LoadMoreDistance)
@@ -305,6 +323,20 @@ void WhisperMsgUC::ShowStatus(const QString& text)
 {
     StatusTB->setText(text);
     StatusTB->show();
+}
+
+// The picker opens above its button, kept on the screen.
+void WhisperMsgUC::ShowEmotes()
+{
+    _emotesFlyout->resize(_emotesFlyout->sizeHint().expandedTo(QSize(300, 320)));
+    QPoint at = EmoteBtn->mapToGlobal(QPoint(EmoteBtn->width() - _emotesFlyout->width(), -_emotesFlyout->height()));
+    if (const QScreen* screen = EmoteBtn->screen()) {
+        const QRect room = screen->availableGeometry();
+        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - _emotesFlyout->width())));
+        at.setY(std::max(room.top(), at.y()));
+    }
+    _emotesFlyout->move(at);
+    _emotesFlyout->show();
 }
 
 void WhisperMsgUC::EmoUC_EmoteChosen(const QString& text)

@@ -13,12 +13,15 @@
 #include <memory>
 #include <optional>
 
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QToolButton;
 
 namespace Corvane {
+
+class EmotesUC;
 
 class WhisperMsgList;
 
@@ -69,8 +72,9 @@ public:
     QProgressBar* PR;
     QLabel* StatusTB;
     QLineEdit* SendTB;
-    // The emote picker's button; hidden until the picker comes into this control.
+    // The emote picker's button, and the picker in its pop-up.
     QToolButton* EmoteBtn;
+    EmotesUC* EmoUC;
     QToolButton* SendBtn;
 
 private:
@@ -86,12 +90,14 @@ private:
     void Merge(MsgGroup group);
     bool Shows(const QString& messageId) const;
     void ShowStatus(const QString& text);
+    void ShowEmotes();
 
     QList<MsgGroup> _g;
     QString _reciper;
     std::optional<QString> _cursor;
     QString _threadId;
     std::shared_ptr<CorvaneApi::GplData::Models::WhisperThread> _threadData;
+    QFrame* _emotesFlyout;
     bool _focused = false;
     bool _newMsg = false;
     bool _busy = false;

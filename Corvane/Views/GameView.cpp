@@ -1,5 +1,6 @@
 #include "Views/GameView.h"
 
+#include "Helpers/Converters/NumberConverter.h"
 #include "ApiHelpers.h"
 #include "Data/Global.h"
 #include "Data/MyCollection.h"
@@ -287,7 +288,7 @@ void GameView::UpdateBindings()
     const auto& game = *_data->Data;
     static_cast<BoxArtImage*>(_boxArt)->SetUrl(game.BoxArtUrl);
     _nameTB->setText(game.DisplayName);
-    _viewersTB->setText(game.ViewersCount ? QString::number(*game.ViewersCount) : QString());
+    _viewersTB->setText(game.ViewersCount ? NumberConverter().Convert(QVariant::fromValue(*game.ViewersCount)) : QString());
     _tagsTB->setText(_data->Tags());
     _header->show();
 }

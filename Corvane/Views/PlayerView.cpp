@@ -11,6 +11,7 @@
 #include "Helpers/WebLinks.h"
 #include "Helpers/ProfilePictures.h"
 #include "Helpers/RefreshHelper.h"
+#include "Helpers/Converters/NumberConverter.h"
 #include "IconTheme.h"
 #include "ImageEx.h"
 #include "Launcher.h"
@@ -149,6 +150,10 @@ PlayerView::PlayerView()
     _chatUC = new LiveChat(_chatB);
     _chatUC->setObjectName(QStringLiteral("ChatUC"));
     chat->addWidget(_chatUC);
+    connect(this, &PlayerView::PointsEarned, _chatUC,
+        [this](qint64 balance, qint64 gain) { _chatUC->UpdatePts(balance, gain); });
+    connect(this, &PlayerView::ClaimAvailable, _chatUC,
+        [this](const CorvaneApi::napis::Models::Claim& claim) { _chatUC->ShowClaimBtn(claim); });
     side->addWidget(_chatB, 1);
     mainGrid->addWidget(_sideGrid);
 
@@ -210,11 +215,17 @@ QWidget* PlayerView::BuildHeader()
     bar->addWidget(_liveBadge);
     bar->addStretch(1);
 
+    _followNoteTB = PlainLabel(_header, QStringLiteral("FollowNoteTB"));
+    _followNoteTB->hide();
+    bar->addWidget(_followNoteTB);
     _shareTB = PlainLabel(_header, QStringLiteral("ShareTB"));
     _shareTB->hide();
     bar->addWidget(_shareTB);
     _followBtn = GlyphButton(_header, QStringLiteral("FollowBtn"), QStringLiteral("emblem-favorite"), tr("Follow"), true);
     _followBtn->setVisible(Global::IsAuthed());
+    connect(_followBtn, &QToolButton::toggled, this, [this](bool followed) {
+        Platform::IconTheme::SetGlyph(_followBtn, QStringLiteral("emblem-favorite"), followed ? tr("Unfollow") : tr("Follow"));
+    });
     connect(_followBtn, &QToolButton::clicked, this, [this](bool checked) { FollowBtn_Click(checked); });
     bar->addWidget(_followBtn);
     auto* share = GlyphButton(_header, QStringLiteral("ShareBtn"), QStringLiteral("document-share"), tr("Share"), false);
@@ -376,8 +387,7 @@ QCoro::Task<> PlayerView::LoadData(QVariant parameter, bool refreshLive)
                 const bool followed = co_await Channels::CheckFollowed(clientId, pa.Login);
                 if (superseded())
                     co_return;
-                _followBtn->setChecked(followed);
-                _followBtn->show();
+                ShowFollowed(followed);
             } else {
                 _followBtn->hide();
             }
@@ -407,7 +417,8 @@ QCoro::Task<> PlayerView::LoadData(QVariant parameter, bool refreshLive)
         _video.reset();
         _stream.reset();
         _host.reset();
-        QString playerTitle = _channel->Login;
+        // The mini player names the channel as the viewer sees it elsewhere.
+        QString playerTitle = _channel->DisplayName.isEmpty() ? _channel->Login : _channel->DisplayName;
         auto* controls = _player ? _player->PlaybackControls() : nullptr;
         if (!pa.IsLive) {
             if (!pa.VideoId)
@@ -444,7 +455,7 @@ QCoro::Task<> PlayerView::LoadData(QVariant parameter, bool refreshLive)
             broadcaster->ProfileImageUrl = hosted->MedProfileImageUrl;
             broadcaster->Id = hosted->Id;
             _host->Broadcaster = broadcaster;
-            playerTitle = hosted->Login;
+            playerTitle = hosted->DisplayName.isEmpty() ? hosted->Login : hosted->DisplayName;
             if (controls)
                 controls->UpdateSreamIfo(true, _host->Title, _host->ViewersCount, hosted->MedProfileImageUrl);
             co_await LoadChannelPubsub();
@@ -566,6 +577,10 @@ QCoro::Task<> PlayerView::Authentication_AuthChanged(bool authed)
     QPointer<PlayerView> self(this);
     try {
         _followBtn->setVisible(authed);
+        _followNoteTB->hide();
+        // Another account follows other channels.
+        if (authed)
+            RefreshFollowed();
         if (!_pubSub || !_pubSubReady)
             co_return;
         if (authed) {
@@ -658,7 +673,8 @@ void PlayerView::UpdateBindings()
     // A button reads '&' as the mark of its shortcut: doubled, the name shows as written.
     _channelBtn->setText(QString(_channel->DisplayName).replace(QLatin1Char('&'), QStringLiteral("&&")));
     _partnerBadge->setVisible(_channel->Roles && _channel->Roles->IsPartner);
-    _liveBadge->setVisible(IsLive());
+    // A recorded video of a channel that is live now is no live broadcast.
+    _liveBadge->setVisible(IsLive() && !_video);
     // The channel's stream, the video, the hosted stream: the first one there tells.
     QString title;
     std::shared_ptr<CorvaneApi::GplData::Models::GameNode> game;
@@ -676,9 +692,9 @@ void PlayerView::UpdateBindings()
     _gameTB->setText(game ? (game->DisplayName.isEmpty() ? game->Name : game->DisplayName) : QString());
     const qint64 viewers = _stream ? _stream->ViewersCount : _host ? _host->ViewersCount : 0;
     _viewersTB->setVisible(_stream != nullptr);
-    _viewersTB->setText(tr("%1 viewers").arg(QLocale().toString(viewers)));
+    _viewersTB->setText(tr("%1 viewers").arg(NumberConverter().Convert(QVariant::fromValue(viewers))));
     const qint64 views = _stream ? _channel->ProfileViewCount : _video ? _video->ViewCount : 0;
-    _viewsTB->setText(tr("%1 views").arg(QLocale().toString(views)));
+    _viewsTB->setText(tr("%1 views").arg(NumberConverter().Convert(QVariant::fromValue(views))));
     _hosting->setVisible(_showHosting);
     if (_showHosting && _host && _host->Broadcaster) {
         const auto& host = *_host->Broadcaster;
@@ -731,17 +747,55 @@ void PlayerView::ShareBtn_Click()
 
 QCoro::Task<> PlayerView::FollowBtn_Click(bool follow)
 {
+    QPointer<PlayerView> self(this);
+    _followNoteTB->hide();
+    if (!_channel)
+        co_return;
+    const std::shared_ptr<UserNode> channel = _channel;
+    bool done = false;
     try {
-        if (!_channel)
-            co_return;
-        const QString id = _channel->Id;
         if (follow)
-            co_await Channels::Follow(id, ClientId());
+            co_await Channels::Follow(channel->Id, ClientId());
         else
-            co_await Channels::Unfollow(id, ClientId());
+            co_await Channels::Unfollow(channel->Id, ClientId());
+        done = true;
     } catch (...) {
-        // The button keeps the state the viewer gave it.
     }
+    if (!self)
+        co_return;
+    if (done) {
+        emit Global::Events().FollowsChanged();
+        co_return;
+    }
+    // The button shows what the service has, and says why it did not change.
+    if (_channel != channel)
+        co_return;
+    _followBtn->setChecked(!follow);
+    _followNoteTB->setText(follow ? tr("Could not follow %1.").arg(channel->DisplayName)
+                                  : tr("Could not unfollow %1.").arg(channel->DisplayName));
+    _followNoteTB->show();
+}
+
+QCoro::Task<> PlayerView::RefreshFollowed()
+{
+    QPointer<PlayerView> self(this);
+    const QString login = _channelName;
+    if (login.isEmpty())
+        co_return;
+    try {
+        const bool followed = co_await Channels::CheckFollowed(ClientId(), login);
+        if (self && _channelName == login && Global::IsAuthed())
+            ShowFollowed(followed);
+    } catch (...) {
+        // The button keeps what it showed.
+    }
+}
+
+void PlayerView::ShowFollowed(bool followed)
+{
+    _followNoteTB->hide();
+    _followBtn->setChecked(followed);
+    _followBtn->show();
 }
 
 QCoro::Task<> PlayerView::RefreshHelper_RefreshRequested()

@@ -133,6 +133,9 @@ private:
     void ShowPictures();
     void LayOutMaximized();
     QCoro::Task<> FollowBtn_Click(bool follow);
+    // The follow button as the service has it for the shown channel, asked anew.
+    QCoro::Task<> RefreshFollowed();
+    void ShowFollowed(bool followed);
     void ShareBtn_Click();
     QCoro::Task<> RefreshHelper_RefreshRequested();
     void PlayerView_TheaterModeChanged(bool on);
@@ -167,6 +170,7 @@ private:
     QLabel* _partnerBadge = nullptr;
     QLabel* _liveBadge = nullptr;
     QToolButton* _followBtn = nullptr;
+    QLabel* _followNoteTB = nullptr;
     QToolButton* _theaterModetBtn = nullptr;
     QToolButton* _hideChatBtn = nullptr;
     QWidget* _playingGrid = nullptr;

@@ -78,7 +78,7 @@ TEST_F(GameViewTest, ACategoryItemShowsItsHeaderAsTextAndItsLiveChannels)
     for (QLabel* label : { page->NameTB(), page->ViewersTB(), page->TagsTB() })
         EXPECT_EQ(label->textFormat(), Qt::PlainText);
     EXPECT_EQ(page->NameTB()->text(), "<i>Celeste</i>");
-    EXPECT_EQ(page->ViewersTB()->text(), "1500");
+    EXPECT_EQ(page->ViewersTB()->text(), "1,500");
     EXPECT_EQ(page->TagsTB()->text(), page->Data()->Tags());
     EXPECT_TRUE(page->FollowBtn()->isHidden()) << "signed out";
     EXPECT_EQ(bench.Count(Banner), 0);
@@ -107,7 +107,7 @@ TEST_F(GameViewTest, ACategoryNameIsFetchedBeforeTheHeaderShows)
     ASSERT_TRUE(WaitUntil([&] { return page->LiveGV()->ItemsSource() != nullptr; }, 5000));
     EXPECT_FALSE(page->Header()->isHidden());
     EXPECT_EQ(page->NameTB()->text(), "Just Chatting");
-    EXPECT_EQ(page->ViewersTB()->text(), "300000");
+    EXPECT_EQ(page->ViewersTB()->text(), "300,000");
     EXPECT_EQ(bench.LastVariables(Lives)["name"], "just chatting");
 }
 

@@ -3,6 +3,7 @@
 #include "FakeChatServer.h"
 #include "FakeCommentsService.h"
 #include "FakeEmoteServices.h"
+#include "FakeGqlService.h"
 #include "FakeRestService.h"
 #include "LiveChat/LiveChatIRC.h"
 #include "LiveChat/ReChatManager.h"
@@ -117,6 +118,7 @@ protected:
         json config = emotes.Config();
         config.merge_patch({ { "chat", { { "ircUrl", chat.Url().toString().toStdString() } } },
             { "service", { { "restRoot", rest.BaseUrl().toString().toStdString() } } } });
+        config.merge_patch(gql.ConfigPatch());
         Corvane::Shared::AppConfig::Override(config);
         SignOut();
         LiveChat::GlobalBadges.reset();
@@ -174,6 +176,8 @@ protected:
     ChatSuggestBox* SendTB() const { return panel->findChild<ChatSuggestBox*>(QStringLiteral("SendTB")); }
 
     CorvaneFakes::FakeChatServer chat;
+    // Channel points and the emote picker's sets; operations without an answer fail.
+    CorvaneFakes::FakeGqlService gql { CorvaneTest::FixturesDir(QStringLiteral("gql")) };
     CorvaneFakes::FakeEmoteServices emotes { CorvaneTest::FixturesDir(QStringLiteral("emotes")) };
     CorvaneFakes::FakeHttpServer rest;
     CorvaneFakes::FakeRestService restService { rest };
@@ -646,13 +650,13 @@ TEST_F(LiveChatBench, AMessageThatFailsToSendStaysInTheBox)
     SendTB()->SetText(QStringLiteral("keep me"));
     CorvaneTest::Run(panel->SendTB_QuerySubmitted(SendTB()->Text(), {}));
     EXPECT_EQ(SendTB()->Text(), QStringLiteral("keep me"));
-    EXPECT_TRUE(panel->StatusText().startsWith(QStringLiteral("The message was not sent"))) << panel->StatusText().toStdString();
+    EXPECT_EQ(panel->StatusText(), QStringLiteral("Sign in to send chat messages.")) << "signed out: told to sign in";
 
     const int frames = chat.Frames(Reading()).size();
     auto* grid = panel->findChild<QListWidget*>(QStringLiteral("ColorGridView"));
     ASSERT_EQ(grid->count(), 15);
     grid->setCurrentItem(grid->item(1), QItemSelectionModel::NoUpdate);
-    EXPECT_EQ(panel->StatusText(), QStringLiteral("The message was not sent: Sign in to send chat messages."))
+    EXPECT_EQ(panel->StatusText(), QStringLiteral("Sign in to send chat messages."))
         << "a current colour that is not picked changes nothing";
     grid->item(0)->setSelected(true);
     EXPECT_EQ(panel->StatusText(), QStringLiteral("Sign in to change the colour of your name."));

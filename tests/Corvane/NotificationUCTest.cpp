@@ -202,7 +202,7 @@ protected:
     CorvaneFakes::OpenedAddresses browser{{"http", "https", "javascript", "file"}};
 };
 
-TEST_P(OpenTest, ClickOpensOnlySecureAddressesAndThenAsksToMarkRead)
+TEST_P(OpenTest, ClickOpensOnlyWebAddressesAndThenAsksToMarkRead)
 {
     ShowWith({node("n1", false, GetParam().url)});
     emit panel.LV->clicked(panel.Items()->index(0));
@@ -220,7 +220,7 @@ TEST_P(OpenTest, ClickOpensOnlySecureAddressesAndThenAsksToMarkRead)
 
 INSTANTIATE_TEST_SUITE_P(Cases, OpenTest,
                          ::testing::Values(OpenCase{"Https", "https://www.example/streamer", true},
-                                           OpenCase{"Http", "http://www.example/streamer", false},
+                                           OpenCase{"Http", "http://www.example/streamer", true},
                                            OpenCase{"Script", "javascript:alert(1)", false},
                                            OpenCase{"LocalFile", "file:///etc/passwd", false},
                                            OpenCase{"NoActions", nullptr, false}),

@@ -16,6 +16,7 @@
 #include "Views/ShellPages.h"
 #include "WaitUntil.h"
 #include "WidgetInput.h"
+#include "napis/Authentications.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -282,6 +283,30 @@ TEST_F(PlayerViewTest, TheViewersChannelPointsAndFollow)
     EXPECT_EQ(followed->at("variables").at("input").at("targetID"), "1001");
 }
 
+TEST_F(PlayerViewTest, ARefusedUnfollowIsPutBackWithAMessageAndASignInAsksAgain)
+{
+    MainPageBench::SignIn();
+    Load(QStringLiteral("rivenstone"));
+    auto* follow = Page().findChild<QToolButton*>(QStringLiteral("FollowBtn"));
+    auto* note = Page().findChild<QLabel*>(QStringLiteral("FollowNoteTB"));
+    ASSERT_TRUE(follow->isChecked());
+    EXPECT_EQ(follow->text(), QStringLiteral("Unfollow"));
+
+    bench.gql.AnswerJson(QStringLiteral("FollowButton_UnfollowUser"), json { { "errors", { { { "message", "refused" } } } } });
+    follow->click();
+    EXPECT_EQ(follow->text(), QStringLiteral("Follow")) << "the click shows at once";
+    ASSERT_TRUE(WaitUntil([&] { return note->isVisibleTo(&Page()); }, 5000));
+    EXPECT_TRUE(follow->isChecked()) << "put back as the service has it";
+    EXPECT_EQ(follow->text(), QStringLiteral("Unfollow"));
+    EXPECT_TRUE(note->text().startsWith(QStringLiteral("Could not unfollow"))) << note->text().toStdString();
+
+    // Another account: the button is asked for anew.
+    const int asked = bench.Count(QStringLiteral("followsAndSubscriptions"));
+    emit CorvaneApi::napis::Authentications::Events().AuthChanged(true);
+    EXPECT_TRUE(WaitUntil([&] { return bench.Count(QStringLiteral("followsAndSubscriptions")) == asked + 1; }, 5000));
+    EXPECT_FALSE(note->isVisibleTo(&Page()));
+}
+
 TEST_F(PlayerViewTest, AFailedLoadLeavesThePageAbleToLoadAgain)
 {
     brokenLogin = "broken";
@@ -338,7 +363,7 @@ TEST_F(PlayerViewTest, LeavingThePageShrinksThePlayerIntoTheMiniPlayer)
     const int frameHeight = player->parentWidget()->height();
     EXPECT_EQ(player->geometry(), QRect(12, frameHeight - 180 - 12, 320, 180));
     EXPECT_TRUE(miniGrid->isVisible());
-    EXPECT_EQ(miniGrid->findChild<QLabel*>(QStringLiteral("TitleTB"))->text(), QStringLiteral("rivenstone"));
+    EXPECT_EQ(miniGrid->findChild<QLabel*>(QStringLiteral("TitleTB"))->text(), QStringLiteral("rivenstone TV")) << "the display name";
 
     player->findChild<QToolButton*>(QStringLiteral("MaximizeBtn"))->click();
     ASSERT_TRUE(WaitUntil([&] { return frame->SourcePageType().Is<PlayerView>(); }, 2000));

@@ -5,10 +5,12 @@
 
 #include "Data/Global.h"
 #include "MainPage.h"
+#include "UserControls/Chat/EmotesUC.h"
 #include "UserControls/Chat/MessageTB.h"
 #include "UserControls/WhisperMsgList.h"
 #include "WaitUntil.h"
 
+#include <QToolButton>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -316,6 +318,34 @@ TEST_F(WhisperMsgUCTest, AChosenEmoteGoesAfterWhatIsTyped)
     conversation.SendTB->setText("so");
     conversation.EmoUC_EmoteChosen("LUL");
     EXPECT_EQ(conversation.SendTB->text(), "so LUL");
+}
+
+} // namespace
+
+namespace {
+
+// The conversation's emote picker loads the viewer's sets with the thread, and a click puts
+// the emote's text into the send box; a picker that cannot load leaves the conversation shown.
+TEST_F(WhisperMsgUCTest, TheEmotePickerLoadsWithTheThreadAndFillsTheSendBox)
+{
+    AnswerPages({{"", {WF::Message("m1", "601", "hi", At(10, 14))}}, {"c-m1", {}}});
+    bench.gql.AnswerFixture(QStringLiteral("UserEmotes"));
+    Load();
+    EXPECT_FALSE(conversation.EmoteBtn->isHidden());
+    ASSERT_FALSE(conversation.EmoUC->Groups().isEmpty());
+    EXPECT_EQ(conversation.Groups().size(), 1);
+    emit conversation.EmoUC->EmoteChosen(QStringLiteral("Kappa"));
+    EXPECT_EQ(conversation.SendTB->text(), "Kappa");
+}
+
+TEST_F(WhisperMsgUCTest, APickerThatCannotLoadLeavesTheThreadShown)
+{
+    AnswerPages({{"", {WF::Message("m1", "601", "hi", At(10, 14))}}, {"c-m1", {}}});
+    bench.gql.AnswerJson(QStringLiteral("UserEmotes"), Json::parse(R"({"errors":[{"message":"service unavailable"}]})"));
+    Load();
+    EXPECT_TRUE(conversation.EmoUC->Groups().isEmpty());
+    EXPECT_EQ(Shown(), QStringList{"m1"});
+    EXPECT_TRUE(conversation.PR->isHidden());
 }
 
 } // namespace

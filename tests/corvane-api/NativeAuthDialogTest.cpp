@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -50,9 +51,14 @@ protected:
     // Presses the sign-in button and waits until the attempt is over.
     void attempt(QWidget* trigger = nullptr)
     {
-        if (auto* box = qobject_cast<QLineEdit*>(trigger))
-            emit box->returnPressed();
-        else
+        if (auto* box = qobject_cast<QLineEdit*>(trigger)) {
+            // The key press as the window system delivers it, so whatever else in the dialog
+            // would take an Enter (a default button) gets its chance too.
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            QApplication::sendEvent(box, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            QApplication::sendEvent(box, &release);
+        } else
             dialog.SignInBtn->click();
         ASSERT_TRUE(WaitUntil([&] { return dialog.LoadingBorder->isHidden(); }, 10000));
     }
@@ -155,6 +161,14 @@ TEST(CredentialRefusalFixtures, ArePresent)
 }
 
 // ---- Flows against the stand-in's account -------------------------------------------------------
+
+TEST_F(NativeAuthDialogTest, EnterInThePasswordBoxSignsIn)
+{
+    attempt(dialog.PassTB);
+    ASSERT_TRUE(WaitUntil([&] { return result.has_value(); }, 5000));
+    EXPECT_EQ(logins().size(), 1);
+    EXPECT_EQ(*result, std::optional<QString>(FakeLoginService::IssuedToken)) << "the dialog ends with the token";
+}
 
 TEST_F(NativeAuthDialogTest, SmsCodeFlowSendsTheCodeAndTheRememberFlag)
 {

@@ -2,6 +2,9 @@
 
 #include "WaitUntil.h"
 
+#include <QDateTime>
+#include <QUuid>
+
 namespace CorvaneFakes {
 
 namespace {
@@ -51,8 +54,18 @@ void FakeChatServer::OnFrame(int connection, const QString& frame)
         nicks_.append(QString());
     if (frame.startsWith(QLatin1String("NICK ")))
         nicks_[connection] = frame.mid(5);
+    if (frame.startsWith(QLatin1String("PASS oauth:")))
+        signedIn_.insert(connection);
+    if (frame.startsWith(QLatin1String("JOIN #")))
+        joined_[connection].insert(frame.mid(5).trimmed().toLower());
+    if (frame.startsWith(QLatin1String("PART #")))
+        joined_[connection].remove(frame.mid(5).trimmed().toLower());
     if (!answering_)
         return;
+    if (frame.startsWith(QLatin1String("PRIVMSG #"))) {
+        Relay(connection, frame);
+        return;
+    }
 
     const QString nick = nicks_[connection];
     const QString user = QStringLiteral(":%1!%1@%1.%2").arg(nick, kHost);
@@ -78,6 +91,29 @@ void FakeChatServer::OnFrame(int connection, const QString& frame)
         SendLines({QStringLiteral("%1 PART %2").arg(user, frame.mid(5))}, connection);
     } else if (frame.startsWith(QLatin1String("PING"))) {
         SendLines({QStringLiteral("PONG :%1").arg(kHost)}, connection);
+    }
+}
+
+void FakeChatServer::Relay(int connection, const QString& line)
+{
+    const int textAt = line.indexOf(QLatin1String(" :"));
+    const QString nick = nicks_.value(connection);
+    if (textAt < 0 || !signedIn_.contains(connection) || nick.isEmpty())
+        return;
+    const QString channel = line.mid(8, textAt - 8).trimmed().toLower();
+    const QString text = line.mid(textAt + 2);
+    // Commands such as ".color" change the user's settings and are not chat.
+    if (text.startsWith(u'.') || text.startsWith(u'/'))
+        return;
+    const ChatUser user = users_.value(nick, ChatUser{nick, {}, {}});
+    const QString relayed =
+        QStringLiteral("@badge-info=;badges=;color=%1;display-name=%2;emotes=;flags=;id=%3;mod=0;subscriber=0;"
+                       "tmi-sent-ts=%4;turbo=0;user-id=%5;user-type= :%6!%6@%6.%7 PRIVMSG %8 :%9")
+            .arg(user.Color, user.DisplayName, QUuid::createUuid().toString(QUuid::WithoutBraces),
+                 QString::number(QDateTime::currentMSecsSinceEpoch()), user.UserId, nick, kHost, channel, text);
+    for (auto it = joined_.cbegin(); it != joined_.cend(); ++it) {
+        if (it.key() != connection && it.value().contains(channel) && IsOpen(it.key()))
+            SendLines({relayed}, it.key());
     }
 }
 

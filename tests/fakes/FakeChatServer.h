@@ -3,6 +3,8 @@
 #include "FakeWebSocketServer.h"
 
 #include <QList>
+#include <QMap>
+#include <QSet>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -47,11 +49,25 @@ public:
     // Whether the service answers a client's login and requests (on by default).
     void SetAnswering(bool answering) { answering_ = answering; }
 
+    // How a signed-in user's messages are shown to the others in the channel; a nick without
+    // an entry shows as itself, without user id or colour.
+    struct ChatUser {
+        QString DisplayName;
+        QString UserId;
+        QString Color;
+    };
+    void SetChatUser(const QString& nick, const ChatUser& user) { users_.insert(nick, user); }
+
 private:
     void OnFrame(int connection, const QString& frame);
+    // A user's message goes to every other connection in the channel, as the service relays it.
+    void Relay(int connection, const QString& line);
 
     FakeWebSocketServer server_;
     QList<QString> nicks_; // per connection, the last NICK
+    QMap<int, QSet<QString>> joined_; // per connection, the channels joined ("#login")
+    QSet<int> signedIn_;              // connections that logged in with an account's token
+    QMap<QString, ChatUser> users_;
     bool answering_ = true;
 };
 

@@ -73,9 +73,9 @@ void FakeCommentsService::HoldNext()
     holdNext_ = true;
 }
 
-std::optional<FakeResponse> FakeCommentsService::Intercept(const RecordedRequest& request)
+std::optional<FakeResponse> FakeCommentsService::Intercept(const RecordedRequest& request, bool signedInOnly)
 {
-    if (!request.Header("Authorization").startsWith("OAuth "))
+    if (signedInOnly && !request.Header("Authorization").startsWith("OAuth "))
         return Error(401, "Unauthorized");
     if (!failures_.isEmpty())
         return Error(failures_.takeFirst(), "Internal Server Error");
@@ -89,7 +89,8 @@ FakeResponse FakeCommentsService::Get(const RecordedRequest& request)
         const std::optional<QString> video = VideoOf(request.path);
         if (!video)
             return Error(404, "Not Found");
-        if (auto refused = Intercept(request))
+        // Anybody reads a video's chat; only a signed-in user writes in it.
+        if (auto refused = Intercept(request, false))
             return *refused;
         if (request.query.hasQueryItem(QStringLiteral("cursor"))) {
             const auto place = ReadCursor(request.query.queryItemValue(QStringLiteral("cursor"), QUrl::FullyDecoded));
@@ -134,7 +135,7 @@ FakeResponse FakeCommentsService::Post(const RecordedRequest& request)
     const std::optional<QString> video = VideoOf(request.path);
     if (!video)
         return Error(404, "Not Found");
-    if (auto refused = Intercept(request))
+    if (auto refused = Intercept(request, true))
         return *refused;
     posted_.append(request);
     const auto body = nlohmann::ordered_json::parse(request.body.toStdString(), nullptr, false);

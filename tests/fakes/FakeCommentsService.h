@@ -21,7 +21,7 @@ namespace CorvaneFakes {
 //   cursor or a bad offset gets 400, a video without comments an empty page.
 // - POST /v5/videos/<id>/comments: the request is kept (Posted) and answered with the comment
 //   the service would make of its body, commented by "Viewer".
-// Every path answers 401 without an OAuth token.
+// A POST without an OAuth token is answered 401; reading needs no sign-in.
 class FakeCommentsService {
 public:
     explicit FakeCommentsService(FakeHttpServer& server);
@@ -50,7 +50,7 @@ private:
     FakeResponse Get(const RecordedRequest& request);
     FakeResponse Post(const RecordedRequest& request);
     FakeResponse Page(const QString& videoId, int first) const;
-    std::optional<FakeResponse> Intercept(const RecordedRequest& request);
+    std::optional<FakeResponse> Intercept(const RecordedRequest& request, bool signedInOnly);
 
     QMap<QString, nlohmann::ordered_json> comments_;
     QList<int> failures_;

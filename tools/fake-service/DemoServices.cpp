@@ -35,7 +35,14 @@ DemoServices::DemoServices(SampleData& data) : data_(data), gql_(QStringLiteral(
 {
     data_.SetUrls({{"web", Address(web_)}, {"media", Address(hls_.Media())}});
     identityService_.AddValidToken(CorvaneFakes::FakeLoginService::IssuedToken);
+    // The demo account's chat lines show to the others with its name and colour.
+    if (const Json* viewer = data_.Find("channels", "login", DemoLogin().toStdString())) {
+        chat_.SetChatUser(DemoLogin(), {QString::fromStdString(viewer->value("displayName", std::string())),
+                                        QString::fromStdString(viewer->value("id", std::string())),
+                                        QString::fromStdString(viewer->value("color", std::string()))});
+    }
     GqlRoutes::Route(gql_, data_, [this](const QString& operation, const Json& variables, const Json& result) {
+        notifications_.Changed(operation, result);
         if (operation != QLatin1String("SendWhisper") || !result.is_object())
             return;
         const Json input = variables.value("input", Json::object());
@@ -43,6 +50,7 @@ DemoServices::DemoServices(SampleData& data) : data_(data), gql_(QStringLiteral(
         whispers_.Sent(result, to.is_string() ? to.get<std::string>() : to.dump());
     });
     RestRoutes::RouteUsers(hls_.Api(), data_);
+    RestRoutes::RouteBits(hls_.Api(), data_);
     RestRoutes::RouteWeb(web_, data_);
     DonationRoutes::Route(web_, data_);
     RestRoutes::RouteEmotes(emotes_, badges_, data_);

@@ -3,8 +3,10 @@
 #include "ChatLines.h"
 #include "ChatTicker.h"
 #include "ImageService.h"
+#include "NotificationEvents.h"
 #include "PlaybackRoutes.h"
 #include "SampleData.h"
+#include "PointsTicker.h"
 #include "ViewerCountTicker.h"
 #include "WhisperReplier.h"
 
@@ -74,7 +76,9 @@ private:
     ChatLines chatLines_{data_};
     ChatTicker chatTicker_{chat_, data_, chatLines_};
     ViewerCountTicker viewerCounts_{pubsub_, data_};
+    NotificationEvents notifications_{pubsub_, data_};
     WhisperReplier whispers_{pubsub_, data_};
+    PointsTicker points_{pubsub_, data_};
     QTimer forget_;
 };
 

@@ -52,6 +52,7 @@ ImageService::ImageService(CorvaneFakes::FakeHttpServer& server, const SampleDat
     server.RoutePrefix("GET", QStringLiteral("/img/"), serve);
     server.RoutePrefix("GET", QStringLiteral("/emoticons/v1/"), serve);
     server.RoutePrefix("GET", QStringLiteral("/emote/"), serve);
+    server.RoutePrefix("GET", QStringLiteral("/assets/"), serve);
 }
 
 QByteArray ImageService::Image(const QString& path)
@@ -59,12 +60,19 @@ QByteArray ImageService::Image(const QString& path)
     if (const auto it = drawn_.constFind(path); it != drawn_.cend())
         return *it;
     static const QRegularExpression picture(QStringLiteral(R"(^/img/([a-z]+)/(.+)-(\d{1,4})x(\d{1,4})\.(?:png|jpg)$)"));
+    // The leaderboards' medals of the static asset host.
+    static const QRegularExpression medal(QStringLiteral(R"(^/assets/(Bits|Gift)Badge-(Gold|Silver|Bronze)_36-[0-9a-f]+\.png$)"));
     static const QRegularExpression emote(QStringLiteral(R"(^/(emoticons/v1|emote)/([^/]+)/[^/]+$)"));
     QByteArray image;
     if (const auto match = picture.match(path); match.hasMatch()) {
         const int width = std::clamp(match.captured(3).toInt(), 1, maxWidth);
         const int height = std::clamp(match.captured(4).toInt(), 1, maxHeight);
         image = Draw(LookOf(match.captured(1), match.captured(2)), width, height);
+    } else if (const auto match = medal.match(path); match.hasMatch()) {
+        static const QHash<QString, QColor> metals{{QStringLiteral("Gold"), QColor(0xd4, 0xaf, 0x37)},
+                                                   {QStringLiteral("Silver"), QColor(0xc0, 0xc0, 0xc0)},
+                                                   {QStringLiteral("Bronze"), QColor(0xcd, 0x7f, 0x32)}};
+        image = Draw({match.captured(1).left(1), {}, metals.value(match.captured(2))}, 36, 36);
     } else if (const auto match = emote.match(path); match.hasMatch()) {
         image = Draw(LookOf(QStringLiteral("emote"), match.captured(2)), 28, 28);
     } else {

@@ -63,6 +63,28 @@ void RouteUsers(FakeHttpServer& rest, const SampleData& data)
     });
 }
 
+void RouteBits(FakeHttpServer& rest, const SampleData& data)
+{
+    const auto unauthorized = [] {
+        return JsonReply({{"error", "Unauthorized"}, {"status", 401}, {"message", "invalid oauth token"}}, 401);
+    };
+    rest.Route("GET", QStringLiteral("/v5/bits/actions"), [&data, unauthorized, reply = data.Load(QStringLiteral("rest/bits-actions.json"))](
+                                                              const RecordedRequest& request) {
+        if (!request.Header("Authorization").startsWith("OAuth "))
+            return unauthorized();
+        return JsonReply(data.Expand(reply, Json::object()));
+    });
+    rest.RoutePrefix("GET", QStringLiteral("/v5/users/"), [&data, unauthorized](const RecordedRequest& request) {
+        if (!request.Header("Authorization").startsWith("OAuth "))
+            return unauthorized();
+        if (Between(request.path, QStringLiteral("/v5/users/"), QStringLiteral("/bits/balance")).empty())
+            return JsonReply({{"error", "Not Found"}, {"status", 404}, {"message", ""}}, 404);
+        return JsonReply({{"balance", data.Viewer().value("bits", 0)}, {"bundles", Json::object()}, {"channel_total", 0},
+                          {"inventory_limit", 250000}, {"highest_entitled_badge", 0},
+                          {"most_recent_purchase_web_platform", "amazon"}});
+    });
+}
+
 void RouteWeb(FakeHttpServer& web, const SampleData& data)
 {
     web.RoutePrefix("GET", QStringLiteral("/group/user/"), [&data, reply = data.Load(QStringLiteral("rest/chatters.json"))](

@@ -11,6 +11,11 @@ namespace CorvaneFakeService::RestRoutes {
 // with a Bearer token, from data/rest/helix-users.json.
 void RouteUsers(CorvaneFakes::FakeHttpServer& rest, const SampleData& data);
 
+// On the REST host, with an OAuth token: the cheer actions of any channel
+// ("/v5/bits/actions?channel_id=<id>", from data/rest/bits-actions.json) and the viewer's bits
+// ("/v5/users/<id>/bits/balance", the viewer's "bits" in the world).
+void RouteBits(CorvaneFakes::FakeHttpServer& rest, const SampleData& data);
+
 // On the web host: the web site ("/" and any other page, with a session cookie), the chatters
 // list ("/group/user/<login>/chatters"), the static settings document of the mobile clients
 // ("/config/settings.mobile.ios.json") with its event collector ("/spade"), and the feature

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -135,6 +136,7 @@ QWidget* LiveChat::BuildHeader()
     _chatTitle = new QLabel(tr("Chat"), _header);
     _chatTitle->setObjectName(QStringLiteral("ChatTitle"));
     bar->addWidget(_chatTitle, 1);
+    bar->addWidget(BuildPoints(_header));
     _showReplyPanelBt = Button(_header, QStringLiteral("ShowReplyPanelBt"), tr("Reply"));
     _showReplyPanelBt->setCheckable(true);
     _showReplyPanelBt->hide();
@@ -176,6 +178,7 @@ QWidget* LiveChat::BuildBottom()
     _chatControlsPanel->setObjectName(QStringLiteral("ChatControlsPanel"));
     auto* controls = new QHBoxLayout(_chatControlsPanel);
     controls->setContentsMargins(0, 0, 0, 0);
+    BuildPickers(_chatControlsPanel, controls);
     _rulesBtn = Button(_chatControlsPanel, QStringLiteral("RulesBtn"), tr("Rules"));
     _rulesFlyout = static_cast<QFrame*>(BuildRulesFlyout());
     connect(_rulesBtn, &QToolButton::clicked, this, [this] { ShowFlyout(_rulesFlyout, _rulesBtn); });
@@ -258,7 +261,13 @@ QWidget* LiveChat::BuildSettingsFlyout()
 void LiveChat::ShowFlyout(QFrame* flyout, QWidget* anchor)
 {
     flyout->adjustSize();
-    const QPoint above = anchor->mapToGlobal(QPoint(0, -flyout->sizeHint().height()));
+    QPoint above = anchor->mapToGlobal(QPoint(0, -flyout->sizeHint().height()));
+    // A wide flyout near the screen's edge stays on the screen.
+    if (const QScreen* screen = anchor->screen()) {
+        const QRect room = screen->availableGeometry();
+        above.setX(std::max(room.left(), std::min(above.x(), room.right() - flyout->sizeHint().width())));
+        above.setY(std::max(room.top(), above.y()));
+    }
     flyout->move(above);
     flyout->show();
 }

@@ -9,6 +9,7 @@
 #include "GplData/Models/VideoNode.h"
 #include "LiveChat/ChatEvent.h"
 #include "napis/Models/ChatProperties.h"
+#include "napis/Models/Claim.h"
 
 #include <QList>
 #include <QRegularExpression>
@@ -26,6 +27,7 @@
 class QCheckBox;
 class QFrame;
 class QLabel;
+class QLayout;
 class QListWidget;
 class QListWidgetItem;
 class QProgressBar;
@@ -40,6 +42,12 @@ namespace Corvane {
 
 class ChatListView;
 class ChatSuggestBox;
+class ChattersUC;
+class CheersUC;
+class CommunityVM;
+class EmotesUC;
+class LeaderboardUC;
+class PointsUC;
 
 // The chat beside the player: the live chat of a channel or the replayed chat of a recorded
 // video, as one list of chat lines, user notices and notice texts, with moderation applied,
@@ -119,6 +127,24 @@ public:
     void SendTB_SuggestionChosen(const QString& suggestion);
     QCoro::Task<> ColorGridView_SelectionChanged(QString color);
 
+    // Channel points: a gain (the new balance and the points gained) is queued and shown in
+    // turn as a "+N" badge; an offered bonus claim shows its button once no gain is playing
+    // and, with "autoclaim" on, is claimed a second later.
+    QCoro::Task<> UpdatePts(qint64 newValue, qint64 change);
+    QCoro::Task<> ShowClaimBtn(CorvaneApi::napis::Models::Claim claim);
+    // Claims the offered bonus; a refusal keeps the button and says so. False when nothing was
+    // claimed.
+    QCoro::Task<bool> ClaimPts();
+    QCoro::Task<> StartQueue();
+    const std::optional<CorvaneApi::napis::Models::Claim>& OfferedClaim() const { return _claim; }
+    CommunityVM* Community() const { return _community; }
+    bool IsQueuePlaying() const { return _queueStart; }
+    PointsUC* Points() const { return _pointsUC; }
+    EmotesUC* EmoUC() const { return _emoUC; }
+    CheersUC* CheerC() const { return _cheerC; }
+    ChattersUC* Chatters() const { return _chattersUC; }
+    LeaderboardUC* Leaderboard() const { return _leaderboardUC; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -162,6 +188,12 @@ private:
     void ChatUCGrid_SizeChanged();
     void ShowReplyPanelBt_Click(bool on);
     void ShowFlyout(QFrame* flyout, QWidget* anchor);
+
+    void BuildPickers(QWidget* parent, QLayout* controls);
+    QWidget* BuildPoints(QWidget* parent);
+    QCoro::Task<> LoadPoints(std::shared_ptr<UserNode> channel, quint64 generation);
+    QCoro::Task<> LoadEmotePicker(QString channelLogin);
+    QCoro::Task<> ClaimBtn_Click();
 
     void ChatTimeSwitch_Click(bool on);
     void AutoClaimSwitch_Click(bool on);
@@ -223,6 +255,26 @@ private:
     QCheckBox* _chatTimeSwitch = nullptr;
     QCheckBox* _autoClaimSwitch = nullptr;
     QCheckBox* _gifCB = nullptr;
+
+    // Gains waiting to be shown, oldest first: (new balance, gain).
+    QList<QPair<qint64, qint64>> _ptsGainQueue;
+    std::optional<CorvaneApi::napis::Models::Claim> _claim;
+    CommunityVM* _community = nullptr;
+    bool _queueStart = false;
+    bool _claiming = false;
+    PointsUC* _pointsUC = nullptr;
+    QToolButton* _emoteBtn = nullptr;
+    QFrame* _emoteFlyout = nullptr;
+    EmotesUC* _emoUC = nullptr;
+    QToolButton* _cheerBtn = nullptr;
+    QFrame* _cheerFlyout = nullptr;
+    CheersUC* _cheerC = nullptr;
+    QToolButton* _liveUsersBtn = nullptr;
+    QFrame* _chattersFlyout = nullptr;
+    ChattersUC* _chattersUC = nullptr;
+    QToolButton* _leaderBtn = nullptr;
+    QFrame* _leaderFlyout = nullptr;
+    LeaderboardUC* _leaderboardUC = nullptr;
 };
 
 } // namespace Corvane

@@ -7,9 +7,16 @@
 #include "LiveChat/LiveChatIRC.h"
 #include "LiveChat/ReChatManager.h"
 #include "MainPage.h"
+#include "Data/Global.h"
+#include "UserControls/Chat/ChattersUC.h"
+#include "UserControls/Chat/CheersUC.h"
+#include "UserControls/Chat/EmotesUC.h"
+#include "UserControls/Chat/LeaderboardUC.h"
 #include "napis/Chats.h"
 
 #include <QPointer>
+
+#include <qcoro/qcorotimer.h>
 
 #include <stdexcept>
 
@@ -18,6 +25,9 @@ namespace Corvane {
 namespace {
 
 using CorvaneApi::LiveChat::LiveChatIRC;
+
+constexpr int UserWaitMs = 10000;
+constexpr int UserWaitStepMs = 100;
 
 QString ClientId()
 {
@@ -95,6 +105,13 @@ QCoro::Task<> LiveChat::LoadData(std::shared_ptr<UserNode> channel, bool isRecha
             _liveJoinPending = false;
             _joinedLogin.clear();
             UpdateClients();
+            // Right after a sign-in the main page is still asking for the user, whose login the
+            // sending connection logs in with.
+            for (int waited = 0; Global::IsAuthed() && !MainPage::User && waited < UserWaitMs; waited += UserWaitStepMs) {
+                co_await QCoro::sleepFor(std::chrono::milliseconds(UserWaitStepMs));
+                if (superseded())
+                    co_return;
+            }
             const QString currentUser = MainPage::User ? MainPage::User->Login : QString();
             co_await _liveChatIrc->LoadLiveChat(channel->Login, currentUser, _chatProps, refresh);
             if (superseded())
@@ -106,6 +123,18 @@ QCoro::Task<> LiveChat::LoadData(std::shared_ptr<UserNode> channel, bool isRecha
             if (superseded())
                 co_return;
         }
+
+        // The pickers and lists follow the channel; the points and the emote picker's groups
+        // never end the chat load.
+        _cheerC->SetChannelId(channel->Id);
+        _chattersUC->SetChannelLogin(channel->Login);
+        _leaderboardUC->SetChannelId(channel->Id);
+        co_await LoadPoints(channel, generation);
+        if (superseded())
+            co_return;
+        co_await LoadEmotePicker(channel->Login);
+        if (superseded())
+            co_return;
 
         // The independent emote services are extras: without them the chat goes on with the
         // service's own emotes.
@@ -144,6 +173,7 @@ QCoro::Task<> LiveChat::LoadData(std::shared_ptr<UserNode> channel, bool isRecha
         } else {
             _rechatManager->LoadEmotes(_channelBttv, BTTVEmotes, _channelFfz, FfzEmotes);
         }
+        _emoUC->LoadCustomEmotes(_channelBttv, BTTVEmotes, _channelFfz, FfzEmotes);
         SetLoading(false);
     } catch (...) {
         if (superseded())

@@ -49,6 +49,11 @@ QCoro::Task<> LiveChat::SendTB_QuerySubmitted(QString text, QVariant chosen)
     const QString message = text.trimmed();
     if (message.isEmpty())
         co_return;
+    // Only the replay takes a signed-out viewer's text (as a comment it refuses itself).
+    if (!_isRechat && !Global::IsAuthed()) {
+        SetStatus(tr("Sign in to send chat messages."));
+        co_return;
+    }
     std::exception_ptr failure;
     try {
         if (_isRechat) {

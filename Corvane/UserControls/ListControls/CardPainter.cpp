@@ -1,5 +1,7 @@
 #include "UserControls/ListControls/CardPainter.h"
 
+#include "Helpers/Converters/DateConverter.h"
+#include "Helpers/Converters/NumberConverter.h"
 #include "ImageEx.h"
 
 #include <QFontMetrics>
@@ -116,14 +118,14 @@ void CardPainter::Caption(const QRect& thumb, const QString& text, Qt::Corner co
 
 QString NumberText(qint64 value)
 {
-    return QLocale().toString(value);
+    return NumberConverter().Convert(QVariant::fromValue(value));
 }
 
 QString DateText(const std::optional<QDateTime>& value)
 {
     if (!value || !value->isValid())
         return {};
-    return QLocale().toString(value->toLocalTime().date(), QStringLiteral("dd MMMM yyyy"));
+    return DateConverter().Convert(*value);
 }
 
 QString DurationText(std::chrono::seconds value)

@@ -153,7 +153,7 @@ void HostingCard::Paint(CardPainter& p, const QRect& rect, const ItemVM& item) c
     if (!vm)
         return;
     const auto& d = *vm->Data;
-    PaintLiveCard(p, rect, d.PreviewImage, d.BroadcasterImage, false, false, QString::number(d.ViewersCount), d.Title,
+    PaintLiveCard(p, rect, d.PreviewImage, d.BroadcasterImage, false, false, NumberText(d.ViewersCount), d.Title,
                   d.BroadcasterName, d.Game, vm->Tags());
 }
 

@@ -1,4 +1,5 @@
 #include "PlayerUC.h"
+#include "UserControls/Players/EndedOverlay.h"
 
 #include "AdaptiveMediaSource.h"
 #include "ApiHelpers.h"
@@ -71,6 +72,29 @@ PlayerUC::PlayerUC(QWidget* parent) : QWidget(parent)
         [this](const StreamSource& variant) { PlayVariant(variant); });
     connect(_customTC, &CustomPlaybackControls::ClipQualityPicked, this, &PlayerUC::PlayClip);
     _minimizeGrid = BuildMiniOverlay();
+    _endedOverlay = new EndedOverlay(this);
+    connect(_endedOverlay, &EndedOverlay::ReplayRequested, this, [this] {
+        _endedOverlay->hide();
+        _mediaPlayer->SetPosition(Platform::PlaybackSession::Seconds(0));
+        _mediaPlayer->Play();
+    });
+    // Only what has an end shows it; the live stream's recovery is the player's own.
+    connect(_mediaPlayer, &Platform::MediaPlayer::MediaEnded, this, [this] {
+        if (_stream)
+            return;
+        _endedOverlay->show();
+        _endedOverlay->raise();
+        _minimizeGrid->raise();
+    });
+    connect(_mediaPlayer, &Platform::PlaybackSession::PlaybackStateChanged, _endedOverlay, [this] {
+        if (_mediaPlayer->PlaybackState() == Platform::MediaPlaybackState::Playing)
+            _endedOverlay->hide();
+    });
+    connect(_mediaPlayer, &Platform::MediaPlayer::SourceChanged, _endedOverlay, &QWidget::hide);
+    connect(_mediaPlayer, &Platform::PlaybackSession::PositionChanged, _endedOverlay, [this] {
+        if (IsEnded() && _mediaPlayer->Position().count() + 1 < _mediaPlayer->NaturalDuration().count())
+            _endedOverlay->hide();
+    });
 
     connect(_mediaPlayer, &Platform::PlaybackSession::PositionChanged, this, &PlayerUC::PlaybackSession_PositionChanged);
     connect(_mediaPlayer, &Platform::MediaPlayer::MediaOpened, this, [this] { MediaPlayer_MediaOpened(); });
@@ -133,6 +157,14 @@ void PlayerUC::resizeEvent(QResizeEvent* event)
     _playerElement->setGeometry(rect());
     // The strip keeps its normal height at the top whatever the player's size.
     _minimizeGrid->setGeometry(0, 0, width(), MiniStripHeight);
+    // In the middle, so the playback controls below stay within reach.
+    const QSize ended = _endedOverlay->sizeHint().boundedTo(size());
+    _endedOverlay->setGeometry(QRect(QPoint((width() - ended.width()) / 2, (height() - ended.height()) / 2), ended));
+}
+
+bool PlayerUC::IsEnded() const
+{
+    return !_endedOverlay->isHidden();
 }
 
 // ---- Loading -------------------------------------------------------------------------------

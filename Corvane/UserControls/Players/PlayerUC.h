@@ -30,6 +30,7 @@ class SystemMediaControls;
 namespace Corvane {
 
 class CustomPlaybackControls;
+class EndedOverlay;
 
 // The application's single player control. It floats over the main page's content frame: the
 // player page lays it out over its own player area, and elsewhere it shrinks into the mini
@@ -66,6 +67,9 @@ public:
 
     // The mini player's title.
     void UpdateInfo(const QString& title);
+    // A recorded video or a clip played to its end and waits there (a live stream never ends
+    // this way); a new source, playing again or a seek back leaves the state.
+    bool IsEnded() const;
     // Show or hide the mini player's overlay (title strip, maximize and close buttons).
     void Minimize();
     void Maximize();
@@ -136,6 +140,7 @@ private:
     Platform::DisplayRequest* _displayRequest = nullptr;
     Platform::SystemMediaControls* _systemControls = nullptr;
     QWidget* _minimizeGrid = nullptr;
+    EndedOverlay* _endedOverlay = nullptr;
     QLabel* _titleTB = nullptr;
 };
 
