@@ -51,8 +51,9 @@ App::App()
     Shared::Settings::InitSettings();
     SessionId = Quillet::Encryptions::RandomStrings::RandomString(16);
     const Theme theme = ThemeManager::CurrentTheme();
-    if (theme.MainTheme && qobject_cast<QApplication*>(QCoreApplication::instance()))
-        QApplication::setPalette(ThemeManager::PaletteFor(*theme.MainTheme));
+    const auto mainTheme = theme.MainTheme ? theme.MainTheme : ThemeManager::SystemTheme();
+    if (mainTheme && qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QApplication::setPalette(ThemeManager::PaletteFor(*mainTheme));
 
     _window = new QWidget;
     _window->setObjectName(QStringLiteral("MainWindow"));

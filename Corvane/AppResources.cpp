@@ -1,9 +1,9 @@
 #include "AppResources.h"
 
+#include "UISettings.h"
+
 #include <QBrush>
-#include <QGuiApplication>
 #include <QHash>
-#include <QPalette>
 
 namespace Corvane {
 
@@ -11,9 +11,7 @@ namespace {
 
 QColor systemAccent()
 {
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight);
-    return QColor(0x77, 0x2c, 0xe8);
+    return Platform::UISettings().GetColorValue(Platform::UIColorType::Accent);
 }
 
 QHash<QString, QVariant>& dictionary()

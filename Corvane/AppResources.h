@@ -12,7 +12,7 @@ namespace Corvane {
 
 // The application's resource dictionary: named colours (a QColor) and brushes (a QBrush) that
 // widgets look up when they paint, so a change of the accent colour reaches them at once.
-// It starts with the accent colour "SystemAccentColor" (the system palette's highlight), the
+// It starts with the accent colour "SystemAccentColor" (the desktop's accent, see UISettings), the
 // accent brushes that the shell paints with, and the medium foreground brush of secondary
 // text. Used on the UI thread only.
 class AppResources : public QObject {

@@ -164,6 +164,18 @@ QUrl AppConfig::Url(const std::string& key)
     return url;
 }
 
+std::optional<QUrl> AppConfig::OptionalWebUrl(const std::string& key)
+{
+    const auto text = OptionalText(key);
+    if (!text || text->isEmpty())
+        return std::nullopt;
+    QUrl url(*text, QUrl::StrictMode);
+    if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http"))
+        || url.host().isEmpty())
+        wrongKind(key, lookup(key)->second, "an http or https address");
+    return url;
+}
+
 int AppConfig::Int(const std::string& key)
 {
     auto found = lookup(key);

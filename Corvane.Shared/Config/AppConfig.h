@@ -27,6 +27,9 @@ public:
     static QString Text(const std::string& key);
     static std::optional<QString> OptionalText(const std::string& key);
     static QUrl Url(const std::string& key);
+    // An http or https address, or nullopt when the key is null, absent or empty; any other
+    // address is a wrong kind.
+    static std::optional<QUrl> OptionalWebUrl(const std::string& key);
     static int Int(const std::string& key);
     static bool Bool(const std::string& key);
 

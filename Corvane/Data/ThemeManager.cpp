@@ -4,6 +4,7 @@
 
 #include "ApplicationData.h"
 #include "Settings.h"
+#include "UISettings.h"
 
 #include <QApplication>
 #include <QBrush>
@@ -120,6 +121,14 @@ void ThemeManager::ChangeAccent(const QString& color)
         setAccentRoles(palette, *accent);
         QApplication::setPalette(palette);
     }
+}
+
+std::optional<ApplicationTheme> ThemeManager::SystemTheme()
+{
+    const auto dark = Platform::UISettings::PrefersDark();
+    if (!dark)
+        return std::nullopt;
+    return *dark ? ApplicationTheme::Dark : ApplicationTheme::Light;
 }
 
 QPalette ThemeManager::PaletteFor(ApplicationTheme theme)

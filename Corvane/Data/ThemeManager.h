@@ -37,6 +37,10 @@ public:
     // The application palette for a light or dark main theme, with the current accent colour.
     static QPalette PaletteFor(ApplicationTheme theme);
 
+    // The main theme a record without one follows: the desktop's light or dark preference, or
+    // none when the desktop states none (the style's own palette then stays).
+    static std::optional<ApplicationTheme> SystemTheme();
+
 signals:
     void ThemeChanged();
 

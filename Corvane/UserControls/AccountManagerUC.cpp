@@ -1,4 +1,7 @@
 #include "AccountManagerUC.h"
+#include "Dialogs/DonateDialog.h"
+#include "UserControls/AboutUC.h"
+#include "UserControls/Dialogs/SettingsDialog.h"
 
 #include "ApiHelpers.h"
 #include "App.h"
@@ -6,6 +9,7 @@
 #include "Helpers/ProfilePictures.h"
 #include "ImageEx.h"
 #include "GqlStatus.h"
+#include "ApplicationView.h"
 #include "Frame.h"
 #include "MainPage.h"
 #include "MessageDialog.h"
@@ -116,20 +120,38 @@ void AccountManagerUC::BuildContent()
     FriendsBtn = new QPushButton(QIcon::fromTheme(QStringLiteral("system-users")), tr("Friends"), LogedInPanel);
     logedIn->addWidget(ChannelBtn);
     logedIn->addWidget(FriendsBtn);
-    // The settings and donation dialogs these buttons open are not part of the program yet.
-    SettingsBtn = new QPushButton(QIcon::fromTheme(QStringLiteral("preferences-system")), tr("Settings"), LogedInPanel);
-    DonateBtn = new QPushButton(QIcon::fromTheme(QStringLiteral("emblem-favorite")), tr("Donate"), LogedInPanel);
-    for (QPushButton* button : {SettingsBtn, DonateBtn}) {
-        logedIn->addWidget(button);
-        button->hide();
-    }
     layout->addWidget(LogedInPanel);
+    // Settings and donations are there whether or not anyone is signed in.
+    SettingsBtn = new QPushButton(QIcon::fromTheme(QStringLiteral("preferences-system")), tr("Settings"), this);
+    DonateBtn = new QPushButton(QIcon::fromTheme(QStringLiteral("emblem-favorite")), tr("Donate"), this);
+    for (QPushButton* button : {SettingsBtn, DonateBtn})
+        layout->addWidget(button);
+    connect(SettingsBtn, &QPushButton::clicked, this, &AccountManagerUC::SettingsBtn_Click);
+    connect(DonateBtn, &QPushButton::clicked, this, &AccountManagerUC::DonateBtn_Click);
 
     LogOutBtn = new QPushButton(QIcon::fromTheme(QStringLiteral("system-log-out")), tr("Sign out"), this);
     layout->addWidget(LogOutBtn);
 
     SetStatus(OfflineColor, tr("Offline"));
     ShowSignedOut();
+}
+
+// The dialogs belong to the main window, not to the flyout the panel sits in, which closes.
+static QWidget* DialogOwner(QWidget* panel)
+{
+    QWidget* main = Platform::ApplicationView::GetForCurrentView().Window();
+    return main ? main : panel->window();
+}
+
+// Each opening makes a new dialog, deleted once it closes; the panel does not wait for it.
+void AccountManagerUC::SettingsBtn_Click()
+{
+    AboutUC::ShowNewDialog(new SettingsDialog(DialogOwner(this)));
+}
+
+void AccountManagerUC::DonateBtn_Click()
+{
+    AboutUC::ShowNewDialog(new Quillet::Dialogs::DonateDialog(DialogOwner(this)));
 }
 
 void AccountManagerUC::showEvent(QShowEvent* event)

@@ -79,6 +79,8 @@ private:
     QCoro::Task<> LogOutBtn_Click();
     void FriendsBtn_Click();
     void ChannelBtn_Click();
+    void SettingsBtn_Click();
+    void DonateBtn_Click();
     QCoro::Task<> OnlineToggle_Toggled();
     QCoro::Task<> ShareToggle_Toggled();
     QCoro::Task<> SignIn();

@@ -174,8 +174,8 @@ TEST_F(AccountManagerUCTest, FriendsAndChannelButtonsOpenTheirPages)
     ShowSignedIn();
     EXPECT_FALSE(panel.FriendsBtn->isHidden());
     EXPECT_FALSE(panel.ChannelBtn->isHidden());
-    EXPECT_TRUE(panel.SettingsBtn->isHidden()) << "its dialog does not exist yet";
-    EXPECT_TRUE(panel.DonateBtn->isHidden());
+    EXPECT_FALSE(panel.SettingsBtn->isHidden());
+    EXPECT_FALSE(panel.DonateBtn->isHidden());
 
     Platform::Frame frame;
     Corvane::MainPage::MFrame = &frame;

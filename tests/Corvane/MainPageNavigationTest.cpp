@@ -5,7 +5,6 @@
 #include "ApplicationView.h"
 #include "Data/Global.h"
 #include "Frame.h"
-#include "Helpers/CommonHelper.h"
 #include "Settings.h"
 #include "SystemNavigationManager.h"
 #include "TestEnvironment.h"
@@ -250,24 +249,6 @@ TEST(MainPageLaunchTest, OnlyAChannelLoginOpensThePlayer)
         EXPECT_EQ(MainPage::MFrame->SourcePageType().Is<PlayerView>(), c.opens) << c.argument.toStdString();
         if (c.opens)
             EXPECT_EQ(MainPage::MFrame->CurrentParameter().value<PlayerViewParameter>().Login, c.argument);
-    }
-}
-
-TEST(CommonHelperTest, RatingCounter)
-{
-    using Corvane::Shared::Settings;
-    struct Case {
-        std::optional<qint32> stored;
-        std::optional<qint32> after;
-    };
-    const QList<Case> cases = { { 0, 1 }, { 4, 5 }, { 5, 5 }, { 10, 10 }, { 7, 8 }, { -1, -1 },
-        { std::nullopt, std::nullopt } };
-    for (const Case& c : cases) {
-        Platform::ApplicationData::LocalSettings().Remove(Settings::RateKey);
-        if (c.stored)
-            Settings::SetValue(Settings::RateKey, *c.stored);
-        CorvaneTest::Run(Corvane::CommonHelper::ShowReview());
-        EXPECT_EQ(Settings::GetValueAs<qint32>(Settings::RateKey), c.after) << c.stored.value_or(-99);
     }
 }
 

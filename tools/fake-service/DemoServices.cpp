@@ -1,5 +1,6 @@
 #include "DemoServices.h"
 
+#include "DonationRoutes.h"
 #include "GqlRoutes.h"
 #include "RestRoutes.h"
 
@@ -51,6 +52,7 @@ DemoServices::DemoServices(SampleData& data) : data_(data), gql_(QStringLiteral(
     RestRoutes::RouteUsers(hls_.Api(), data_);
     RestRoutes::RouteBits(hls_.Api(), data_);
     RestRoutes::RouteWeb(web_, data_);
+    DonationRoutes::Route(web_, data_);
     RestRoutes::RouteEmotes(emotes_, badges_, data_);
     LoadComments();
     // The servers keep every request for the tests; a demo that runs for hours needs none.
@@ -85,6 +87,13 @@ Json DemoServices::Config()
         {"search", {{"host", Address(gql_.Server())}}},
         {"pubsub", {{"root", pubsub_.Socket.Url().toString().toStdString()}}},
         {"features", {{"documentUrl", web + "/corvane/settings.json"}}},
+        {"about",
+         {{"feedbackEmail", "feedback@corvane-demo.invalid"},
+          {"reviewPage", web + "/corvane/review"},
+          {"feedbackPage", web + "/corvane/feedback"},
+          {"moreAppsPage", web + "/corvane/apps"},
+          {"socialPage", web + "/corvane/social"}}},
+        {"donations", {{"documentsRoot", web + "/corvane/donations/"}, {"page", web + "/corvane/donate"}}},
     };
 }
 
