@@ -1,6 +1,8 @@
 #include "ApplicationView.h"
 
 #include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 
@@ -10,6 +12,8 @@ namespace {
 
 // The compact overlay's size: a small 16:9 picture.
 constexpr QSize OverlaySize(480, 270);
+// Room left for the compact window's frame between it and the screen's edges.
+constexpr int OverlayMargin = 24;
 
 } // namespace
 
@@ -26,6 +30,7 @@ ApplicationView& ApplicationView::GetForCurrentView()
 
 void ApplicationView::SetWindow(QWidget* mainWindow)
 {
+    LeaveCompactOverlay();
     if (_window)
         _window->removeEventFilter(this);
     _window = mainWindow;
@@ -73,7 +78,7 @@ bool ApplicationView::IsViewModeSupported(ApplicationViewMode mode) const
     return platform == QLatin1String("xcb") || platform == QLatin1String("offscreen");
 }
 
-QCoro::Task<bool> ApplicationView::TryEnterViewModeAsync(ApplicationViewMode mode)
+QCoro::Task<bool> ApplicationView::TryEnterViewModeAsync(ApplicationViewMode mode, QWidget* content)
 {
     if (!_window || !IsViewModeSupported(mode))
         co_return false;
@@ -83,14 +88,46 @@ QCoro::Task<bool> ApplicationView::TryEnterViewModeAsync(ApplicationViewMode mod
         LeaveCompactOverlay();
         co_return true;
     }
+    if (!content || content == _window || !content->parentWidget())
+        co_return false;
     if (_window->isFullScreen())
         ExitFullScreenMode();
     _maximizedBeforeOverlay = _window->isMaximized();
     _geometryBeforeOverlay = _window->normalGeometry();
-    if (_maximizedBeforeOverlay)
-        _window->showNormal();
-    ReapplyFlags(_window->windowFlags() | Qt::WindowStaysOnTopHint);
-    _window->resize(OverlaySize);
+    _visibleBeforeOverlay = _window->isVisible();
+
+    _content = content;
+    _contentParent = content->parentWidget();
+    _contentGeometry = content->geometry();
+    _contentVisible = content->isVisibleTo(_contentParent);
+    // Widgets stack in the order of their parent's children: the next widget after this one
+    // is the one just above it.
+    _contentAbove = nullptr;
+    const QObjectList& siblings = _contentParent->children();
+    for (qsizetype i = siblings.indexOf(content) + 1; i < siblings.size() && !_contentAbove; ++i)
+        _contentAbove = qobject_cast<QWidget*>(siblings.at(i));
+
+    // A window of its own, not the main window's flags: the main window keeps its frame and its
+    // place, and the window system never sees it change.
+    _overlay = new QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+    _overlay->setObjectName(QStringLiteral("CompactOverlayWindow"));
+    _overlay->setAttribute(Qt::WA_DeleteOnClose, false);
+    _overlay->setWindowTitle(_window->windowTitle());
+    auto* layout = new QVBoxLayout(_overlay);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+    content->show();
+    _overlay->resize(OverlaySize);
+    // In the lower right corner of the main window's screen, clear of its edges and a panel.
+    if (const QScreen* screen = _window->screen()) {
+        const QRect area = screen->availableGeometry();
+        _overlay->move(area.right() - OverlaySize.width() - OverlayMargin,
+                       area.bottom() - OverlaySize.height() - 2 * OverlayMargin);
+    }
+    _overlay->installEventFilter(this);
+    _overlay->show();
+    _window->hide();
+
     _viewMode = ApplicationViewMode::CompactOverlay;
     emit ViewModeChanged(_viewMode);
     co_return true;
@@ -98,26 +135,37 @@ QCoro::Task<bool> ApplicationView::TryEnterViewModeAsync(ApplicationViewMode mod
 
 void ApplicationView::LeaveCompactOverlay()
 {
-    if (!_window || _viewMode == ApplicationViewMode::Default)
+    if (_viewMode == ApplicationViewMode::Default)
         return;
-    ReapplyFlags(_window->windowFlags() & ~Qt::WindowStaysOnTopHint);
-    if (_geometryBeforeOverlay.isValid())
-        _window->setGeometry(_geometryBeforeOverlay);
-    if (_maximizedBeforeOverlay)
-        _window->showMaximized();
+    if (_content && _contentParent) {
+        _content->setParent(_contentParent);
+        _content->setGeometry(_contentGeometry);
+        if (_contentAbove && _contentAbove->parentWidget() == _contentParent)
+            _content->stackUnder(_contentAbove);
+        else
+            _content->raise();
+        _content->setVisible(_contentVisible);
+    }
+    if (QWidget* overlay = _overlay) {
+        // Later: the click that ends picture in picture is still on its way through the window.
+        _overlay = nullptr;
+        overlay->removeEventFilter(this);
+        overlay->hide();
+        overlay->deleteLater();
+    }
+    if (_window) {
+        if (_geometryBeforeOverlay.isValid())
+            _window->setGeometry(_geometryBeforeOverlay);
+        if (_maximizedBeforeOverlay)
+            _window->showMaximized();
+        else if (_visibleBeforeOverlay)
+            _window->show();
+    }
+    _content = nullptr;
+    _contentParent = nullptr;
+    _contentAbove = nullptr;
     _viewMode = ApplicationViewMode::Default;
     emit ViewModeChanged(_viewMode);
-}
-
-void ApplicationView::ReapplyFlags(Qt::WindowFlags flags)
-{
-    if (_window->windowFlags() == flags)
-        return;
-    // Changing a window's flags hides it; it comes back in the same place.
-    const bool visible = _window->isVisible();
-    _window->setWindowFlags(flags);
-    if (visible)
-        _window->show();
 }
 
 void ApplicationView::SetTitle(const QString& title)
@@ -128,6 +176,12 @@ void ApplicationView::SetTitle(const QString& title)
 
 bool ApplicationView::eventFilter(QObject* watched, QEvent* event)
 {
+    // Closing the compact window ends picture in picture: the player goes back, never away.
+    if (_overlay && watched == _overlay.data() && event->type() == QEvent::Close) {
+        event->ignore();
+        QMetaObject::invokeMethod(this, [this] { LeaveCompactOverlay(); }, Qt::QueuedConnection);
+        return true;
+    }
     if (_window && watched == _window.data())
         return FilterWindowEvent(event);
     return false;

@@ -19,7 +19,8 @@ struct Insets {
 };
 
 // The main window's view state: full window, the small always-on-top picture-in-picture
-// window and the window's activation. The normal window keeps the desktop's own frame and title
+// window and the window's activation. Picture in picture moves one widget of the main window
+// (the player) into a window of its own and hides the main window until the widget comes back. The normal window keeps the desktop's own frame and title
 // bar: the window manager closes, minimises, maximises, moves and resizes it. Every step is
 // cosmetic: without a window, or where the window system refuses, a call does nothing (or
 // answers false) and never throws, so the caller goes on.
@@ -40,10 +41,15 @@ public:
     // Whether the window system can keep a window on top of the others, which the compact
     // overlay needs.
     bool IsViewModeSupported(ApplicationViewMode mode) const;
-    // Switches between the normal window and the compact overlay (a small window that stays on
-    // top). False, with nothing changed, when the mode is not supported or there is no window.
-    QCoro::Task<bool> TryEnterViewModeAsync(ApplicationViewMode mode);
+    // Switches between the normal window and the compact overlay: `content`, a widget of the
+    // main window, alone goes into a small window that stays on top, and the main window hides.
+    // The default mode puts the widget back in its place and shows the main window as it was.
+    // False, with nothing changed, when the mode is not supported, there is no window or the
+    // compact overlay is asked for without content.
+    QCoro::Task<bool> TryEnterViewModeAsync(ApplicationViewMode mode, QWidget* content = nullptr);
     ApplicationViewMode ViewMode() const { return _viewMode; }
+    // The compact overlay's window while the view is in that mode, else nullptr.
+    QWidget* CompactWindow() const { return _overlay; }
 
     // Whether the page draws the title bar's row of its own (back button, menu, search) at the
     // top of the window. The row lies inside the window, under the desktop's frame, which stays.
@@ -67,7 +73,6 @@ protected:
 
 private:
     bool FilterWindowEvent(QEvent* event);
-    void ReapplyFlags(Qt::WindowFlags flags);
     void LeaveCompactOverlay();
 
     QPointer<QWidget> _window;
@@ -77,6 +82,15 @@ private:
     ApplicationViewMode _viewMode = ApplicationViewMode::Default;
     QRect _geometryBeforeOverlay;
     bool _maximizedBeforeOverlay = false;
+    bool _visibleBeforeOverlay = false;
+    // The widget in the compact overlay and where it came from: its parent, its place there,
+    // the sibling stacked just above it and whether it was shown.
+    QPointer<QWidget> _overlay;
+    QPointer<QWidget> _content;
+    QPointer<QWidget> _contentParent;
+    QPointer<QWidget> _contentAbove;
+    QRect _contentGeometry;
+    bool _contentVisible = false;
 };
 
 } // namespace Platform

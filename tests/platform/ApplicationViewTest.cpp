@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QThread>
 #include <QCloseEvent>
+#include <QPointer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -91,28 +92,81 @@ TEST_F(ApplicationViewTest, FullScreenSetByTheWindowSystemIsReported)
     QObject::disconnect(connection);
 }
 
-TEST_F(ApplicationViewTest, CompactOverlayIsASmallWindowOnTopAndComesBack)
+// The main window's widgets as a page lays them: the player between a widget under it and one
+// over it.
+struct PageWidgets {
+    QWidget* below;
+    QWidget* player;
+    QWidget* above;
+};
+
+PageWidgets LayPage(QWidget* window)
 {
+    auto* below = new QWidget(window);
+    below->setGeometry(0, 0, 800, 600);
+    auto* player = new QWidget(window);
+    player->setGeometry(20, 40, 640, 360);
+    auto* above = new QWidget(window);
+    above->setGeometry(0, 0, 100, 30);
+    for (QWidget* widget : {below, player, above})
+        widget->show();
+    return {below, player, above};
+}
+
+TEST_F(ApplicationViewTest, CompactOverlayTakesOnlyItsContentAndPutsItBack)
+{
+    const PageWidgets page = LayPage(window.get());
     QList<ApplicationViewMode> modes;
     auto connection = QObject::connect(&view(), &ApplicationView::ViewModeChanged,
                                        [&](ApplicationViewMode mode) { modes.append(mode); });
     const QRect before = window->geometry();
+    const Qt::WindowFlags flags = window->windowFlags();
+    const QObjectList order = window->children();
 
     ASSERT_TRUE(view().IsViewModeSupported(ApplicationViewMode::CompactOverlay));
-    EXPECT_TRUE(CorvaneTest::Run(view().TryEnterViewModeAsync(ApplicationViewMode::CompactOverlay)));
+    EXPECT_FALSE(CorvaneTest::Run(view().TryEnterViewModeAsync(ApplicationViewMode::CompactOverlay)))
+        << "nothing to put in the compact window";
+    EXPECT_EQ(view().CompactWindow(), nullptr);
+    ASSERT_TRUE(CorvaneTest::Run(view().TryEnterViewModeAsync(ApplicationViewMode::CompactOverlay, page.player)));
     EXPECT_EQ(view().ViewMode(), ApplicationViewMode::CompactOverlay);
-    EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_LT(window->width(), before.width());
-    EXPECT_TRUE(window->isVisible());
+    QWidget* compact = view().CompactWindow();
+    ASSERT_NE(compact, nullptr);
+    EXPECT_TRUE(compact->isWindow());
+    EXPECT_TRUE(compact->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(compact->size(), QSize(480, 270));
+    EXPECT_EQ(compact->findChildren<QWidget*>(Qt::FindDirectChildrenOnly), QList<QWidget*>{page.player});
+    EXPECT_TRUE(page.player->isVisible());
+    EXPECT_EQ(page.player->size(), compact->size()) << "the player fills the compact window";
+    EXPECT_FALSE(window->isVisible()) << "the main window waits hidden";
+    EXPECT_EQ(window->windowFlags(), flags);
 
-    EXPECT_TRUE(CorvaneTest::Run(view().TryEnterViewModeAsync(ApplicationViewMode::Default)));
+    ASSERT_TRUE(CorvaneTest::Run(view().TryEnterViewModeAsync(ApplicationViewMode::Default)));
     EXPECT_EQ(view().ViewMode(), ApplicationViewMode::Default);
-    EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_EQ(window->size(), before.size());
+    EXPECT_EQ(view().CompactWindow(), nullptr);
+    EXPECT_EQ(page.player->parentWidget(), window.get());
+    EXPECT_EQ(page.player->geometry(), QRect(20, 40, 640, 360));
+    EXPECT_EQ(window->children(), order) << "the player is stacked where it was";
+    EXPECT_TRUE(page.player->isVisible());
     EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->geometry(), before);
+    EXPECT_EQ(window->windowFlags(), flags);
 
     EXPECT_EQ(modes, (QList<ApplicationViewMode>{ApplicationViewMode::CompactOverlay, ApplicationViewMode::Default}));
     QObject::disconnect(connection);
+}
+
+TEST_F(ApplicationViewTest, ClosingTheCompactWindowPutsThePlayerBack)
+{
+    const PageWidgets page = LayPage(window.get());
+    page.player->hide();
+    ASSERT_TRUE(CorvaneTest::Run(view().TryEnterViewModeAsync(ApplicationViewMode::CompactOverlay, page.player)));
+    QPointer<QWidget> compact = view().CompactWindow();
+    compact->close();
+    ASSERT_TRUE(WaitUntil([&] { return view().ViewMode() == ApplicationViewMode::Default; }));
+    EXPECT_TRUE(WaitUntil([&] { return compact.isNull(); }));
+    EXPECT_EQ(page.player->parentWidget(), window.get()) << "closing never takes the player away";
+    EXPECT_FALSE(page.player->isVisibleTo(window.get())) << "a hidden player comes back hidden";
+    EXPECT_TRUE(window->isVisible());
 }
 
 TEST_F(ApplicationViewTest, WithoutAWindowEveryStepAnswersFalseAndChangesNothing)
@@ -172,7 +226,8 @@ TEST_F(ApplicationViewTest, TheWindowKeepsTheDesktopFrameOutsideTheCompactOverla
     EXPECT_EQ(view().TitleBarInsets().Left, 0);
     EXPECT_EQ(view().TitleBarInsets().Right, 0);
 
-    ASSERT_TRUE(CorvaneTest::Run(view().TryEnterViewModeAsync(ApplicationViewMode::CompactOverlay)));
+    auto* player = new QWidget(window.get());
+    ASSERT_TRUE(CorvaneTest::Run(view().TryEnterViewModeAsync(ApplicationViewMode::CompactOverlay, player)));
     ASSERT_TRUE(CorvaneTest::Run(view().TryEnterViewModeAsync(ApplicationViewMode::Default)));
     EXPECT_FALSE(window->windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_TRUE(window->isVisible());

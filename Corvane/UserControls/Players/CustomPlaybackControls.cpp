@@ -659,8 +659,10 @@ void CustomPlaybackControls::PipButton_Click()
     _theaterButton->setVisible(!entering && !_isPopUp);
     _hideChatButton->setVisible(!entering && !_isPopUp);
     _fullWindowButton->setVisible(!entering);
+    // The element's host, the player with its overlays, goes into the compact window.
+    QWidget* player = _player && _player->parentWidget() ? _player->parentWidget() : _player;
     view.TryEnterViewModeAsync(
-        entering ? Platform::ApplicationViewMode::CompactOverlay : Platform::ApplicationViewMode::Default);
+        entering ? Platform::ApplicationViewMode::CompactOverlay : Platform::ApplicationViewMode::Default, player);
 }
 
 // ---- Loading -------------------------------------------------------------------------------
