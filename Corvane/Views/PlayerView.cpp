@@ -369,6 +369,8 @@ QCoro::Task<> PlayerView::LoadData(QVariant parameter, bool refreshLive)
         _showHosting = false;
         const QString clientId = ClientId();
         if (pa.Login != _channelName) {
+            // The chat of the channel left goes at once, and takes no more text for it.
+            _chatUC->Leave();
             co_await UnlistenOldChannel();
             if (superseded())
                 co_return;
