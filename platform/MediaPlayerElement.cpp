@@ -37,6 +37,13 @@ bool MediaPlayerElement::IsRendering() const
     return surface_ && surface_->IsRendering();
 }
 
+void MediaPlayerElement::SetPictureShown(bool shown)
+{
+    pictureShown_ = shown;
+    if (surface_)
+        surface_->setVisible(shown);
+}
+
 void MediaPlayerElement::paintEvent(QPaintEvent*)
 {
     // Black where there is no picture; the surface covers this when it exists.

@@ -34,6 +34,11 @@ public:
     // Whether libmpv draws into the element.
     bool IsRendering() const;
 
+    // Whether the player's picture shows. Hidden, the element is black whatever the surface
+    // last drew: a new source's picture is shown from its first frame, not the old one's.
+    bool IsPictureShown() const { return pictureShown_; }
+    void SetPictureShown(bool shown);
+
 signals:
     void IsFullWindowChanged(bool fullWindow);
 
@@ -48,6 +53,7 @@ private:
 
     QPointer<Platform::MediaPlayer> player_;
     MpvVideoSurface* surface_ = nullptr;
+    bool pictureShown_ = true;
 
     bool fullWindow_ = false;
     QPointer<QWidget> placeholder_; // holds the element's place while it covers the window

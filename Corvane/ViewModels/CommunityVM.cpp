@@ -1,5 +1,6 @@
 #include "ViewModels/CommunityVM.h"
 
+#include "Helpers/Converters/NumberConverter.h"
 #include "Helpers/StringHelpers.h"
 
 namespace Corvane {
@@ -51,7 +52,7 @@ QString CommunityVM::BalanceText() const
     const auto* points = Points();
     if (!points)
         return QString();
-    return QStringLiteral("%1 %2").arg(QString::number(points->Balance), PointsName());
+    return QStringLiteral("%1 %2").arg(NumberConverter().Convert(QVariant::fromValue(points->Balance)), PointsName());
 }
 
 QString CommunityVM::Balance() const

@@ -2,9 +2,9 @@
 
 #include "Config/AppConfig.h"
 #include "Data/Global.h"
+#include "Helpers/Converters/NumberConverter.h"
 
 #include <QApplication>
-#include <QLocale>
 #include <QPalette>
 
 #include <algorithm>
@@ -33,7 +33,7 @@ bool DarkPalette()
 
 QString LeaderboardVM::CountStr() const
 {
-    return QLocale().toString(Score);
+    return NumberConverter().Convert(QVariant::fromValue(Score));
 }
 
 QString LeaderboardVM::CustomPos() const

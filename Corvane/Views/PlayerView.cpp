@@ -376,6 +376,8 @@ QCoro::Task<> PlayerView::LoadData(QVariant parameter, bool refreshLive)
         const QString clientId = ClientId();
         if (pa.Login != _channelName) {
             _status.ShowLoading();
+            // The chat of the channel left goes at once, and takes no more text for it.
+            _chatUC->Leave();
             co_await UnlistenOldChannel();
             if (superseded())
                 co_return;

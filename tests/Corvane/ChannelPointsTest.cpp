@@ -120,7 +120,7 @@ TEST_F(ChannelPointsTest, TwoGainsPlayInTurnEachAfterAShortGap)
     EXPECT_TRUE(Points().IsGainShown());
     EXPECT_EQ(Points().GainText(), QStringLiteral("+50"));
     EXPECT_EQ(Points().BalanceShown(), Short(1050));
-    EXPECT_EQ(panel->Community()->BalanceText(), QStringLiteral("1050 Stones"));
+    EXPECT_EQ(panel->Community()->BalanceText(), QStringLiteral("1,050 Stones"));
 
     TaskClock::Instance().Advance(3000ms);
     EXPECT_FALSE(Points().IsGainShown()) << "the gap before the second gain";
@@ -244,9 +244,9 @@ TEST(CommunityVMTest, ValuesOfTheChannelPointsContext)
     const QString placeholder = CommunityVM::PlaceholderImage;
     const Row rows[] = {
         { "no settings", nullptr, { { "balance", 5 } }, false, false, placeholder, "pts", "5 pts" },
-        { "named, default icon", kStones, { { "balance", 1250 } }, true, false, placeholder, "Stones", "1250 Stones" },
+        { "named, default icon", kStones, { { "balance", 1250 } }, true, false, placeholder, "Stones", "1,250 Stones" },
         { "own picture", { { "name", nullptr }, { "image", { { "url", "https://img.test/p.png" } } }, { "isEnabled", true } },
-            { { "balance", 5000000000LL } }, true, true, "https://img.test/p.png", "pts", "5000000000 pts" },
+            { { "balance", 5000000000LL } }, true, true, "https://img.test/p.png", "pts", "5,000,000,000 pts" },
         { "no points", kStones, nullptr, true, false, placeholder, "Stones", "" },
     };
     for (const Row& row : rows) {

@@ -127,6 +127,7 @@ TEST_F(LeaderboardRows, ScoreColoursAndPictures)
         EXPECT_EQ(vm.ScoreImage(true), QString::fromLatin1(row.image));
     }
     EXPECT_EQ(Row(LeaderboardType::Cheer, 150).ScoreImage(false), QStringLiteral("https://c.test/cheer/light/static/100/1.png"));
+    EXPECT_EQ(Row(LeaderboardType::Cheer, 28870).CountStr(), QStringLiteral("28,870")) << "grouped like every other count";
     Global::GlobalCheerConfig.reset();
     Global::ChannelBadges.reset();
     EXPECT_EQ(Row(LeaderboardType::Cheer, 150).ScoreColor(), QString());

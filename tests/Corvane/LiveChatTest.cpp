@@ -331,6 +331,46 @@ TEST_F(OverlappingLoads, LinesOfTheChannelLeftNeverReachTheNextChannelsList)
     EXPECT_EQ(V(Texts()), V({ QStringLiteral("text:Welcome!"), QStringLiteral("msg:new") }));
 }
 
+TEST_F(OverlappingLoads, LeavingDropsTheLinesAndSendsNothingUntilTheNextChannelIsJoined)
+{
+    SignIn();
+    LoadLive();
+    const int sending = chat.ConnectionOf(QStringLiteral("viewer"));
+    ASSERT_GE(sending, 0);
+    ASSERT_GT(panel->msgs().Count(), 0);
+
+    const auto sentToOldChannel = [&] {
+        for (const QString& frame : chat.Frames(sending))
+            if (frame.startsWith(QStringLiteral("PRIVMSG #corvanetest :and here")))
+                return true;
+        return false;
+    };
+    const auto trySend = [&] {
+        SendTB()->SetText(QStringLiteral("and here"));
+        CorvaneTest::Run(panel->SendTB_QuerySubmitted(SendTB()->Text(), {}));
+        EXPECT_EQ(SendTB()->Text(), QStringLiteral("and here")) << "the box keeps the text";
+        EXPECT_FALSE(panel->StatusText().isEmpty());
+    };
+
+    panel->Leave();
+    EXPECT_EQ(panel->msgs().Count(), 0) << "the channel left shows no lines";
+    trySend();
+
+    heldId = QStringLiteral("999");
+    auto next = panel->LoadData(Channel(QStringLiteral("other"), QStringLiteral("999")), false, nullptr, false);
+    ASSERT_TRUE(WaitUntil([&] { return emotes.Badges.HeldCount() == 1; }));
+    trySend();
+    Pause(200);
+    EXPECT_FALSE(sentToOldChannel());
+
+    emotes.Badges.ReleaseHeld();
+    CorvaneTest::Run(std::move(next));
+    CorvaneTest::Run(panel->SendTB_QuerySubmitted(SendTB()->Text(), {}));
+    EXPECT_TRUE(chat.WaitForFrame(sending, QStringLiteral("PRIVMSG #other :and here")));
+    EXPECT_TRUE(SendTB()->Text().isEmpty());
+    EXPECT_FALSE(sentToOldChannel());
+}
+
 TEST_F(OverlappingLoads, ASlowerEarlierLoadNeverOverwritesALaterOne)
 {
     heldId = kChannelId;

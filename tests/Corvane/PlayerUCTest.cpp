@@ -315,3 +315,19 @@ TEST_F(PlayerUCTest, PickingAQualityAppliesItAlsoWhenItIsTheSavedOne)
 }
 
 } // namespace
+
+TEST_F(PlayerUCTest, ALoadHidesThePictureUntilTheNewSourcePlays)
+{
+    SetQuality(-1);
+    PlayerUC player;
+    const auto* element = player.MediaPlayerElement();
+    CorvaneTest::Run(player.Load(LiveStream(QStringLiteral("alpha")), QStringLiteral("alpha")));
+    ASSERT_TRUE(WaitUntil([&] { return IsPlaying(player); }, PlayMs));
+    EXPECT_TRUE(element->IsPictureShown());
+
+    auto next = player.Load(LiveStream(QStringLiteral("beta")), QStringLiteral("beta"));
+    EXPECT_FALSE(element->IsPictureShown()) << "the old channel's last frame under the new title";
+    CorvaneTest::Run(std::move(next));
+    EXPECT_TRUE(WaitUntil([&] { return IsPlaying(player); }, PlayMs));
+    EXPECT_TRUE(element->IsPictureShown());
+}

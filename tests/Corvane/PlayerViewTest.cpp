@@ -362,6 +362,29 @@ TEST_F(PlayerViewTest, AnEarlierLoadThatEndsLaterChangesNothing)
     EXPECT_FALSE(Listened().contains(QStringLiteral("video-playback-by-id.1001")));
 }
 
+TEST_F(PlayerViewTest, SwitchingChannelsDropsTheOldChatAtOnce)
+{
+    int collectorAsks = 0;
+    const std::string collector = bench.gql.Server().BaseUrl().toString().toStdString() + "/spade";
+    bench.gql.Server().Route("GET", QStringLiteral("/config/settings.mobile.ios.json"), [&collectorAsks, collector](const auto&) {
+        auto answer = CorvaneFakes::FakeResponse::Json(QByteArray::fromStdString(json { { "spade_url", collector } }.dump()));
+        return ++collectorAsks == 2 ? answer.Held() : answer;
+    });
+    Load(QStringLiteral("rivenstone"));
+    auto* chat = Page().findChild<Corvane::LiveChat*>(QStringLiteral("ChatUC"));
+    ASSERT_NE(chat, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return chat->msgs().Count() > 0; }, 5000));
+
+    auto next = Page().LoadData(QVariant::fromValue(PlayerViewParameter { "second", true, std::nullopt }), false);
+    ASSERT_TRUE(WaitUntil([&] { return bench.gql.Server().HeldCount() == 1; }, 5000));
+    EXPECT_EQ(chat->msgs().Count(), 0) << "the channel left keeps no lines while the next one loads";
+    EXPECT_EQ(chat->Channel(), nullptr) << "nothing is sent to the channel left";
+
+    bench.gql.Server().ReleaseHeld();
+    CorvaneTest::Run(std::move(next));
+    EXPECT_EQ(chat->Channel()->Login, QStringLiteral("second"));
+}
+
 TEST_F(PlayerViewTest, LeavingThePageShrinksThePlayerIntoTheMiniPlayer)
 {
     ASSERT_TRUE(WidgetInput::ShowActive(page.get()));

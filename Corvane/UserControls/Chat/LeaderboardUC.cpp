@@ -4,6 +4,7 @@
 #include "Data/Global.h"
 #include "GqlBits.h"
 #include "GqlChats.h"
+#include "Helpers/Converters/NumberConverter.h"
 #include "Helpers/TaskClock.h"
 #include "ImageEx.h"
 
@@ -11,7 +12,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QListWidget>
-#include <QLocale>
 #include <QPointer>
 #include <QProgressBar>
 #include <QStackedWidget>
@@ -159,7 +159,7 @@ QString LeaderboardUC::ConvertSeconds(qint64 s)
             break;
         }
     }
-    return QStringLiteral("%1 %2%3").arg(QLocale().toString(n), unit, n > 1 ? QStringLiteral("s") : QString());
+    return QStringLiteral("%1 %2%3").arg(NumberConverter().Convert(QVariant::fromValue(n)), unit, n > 1 ? QStringLiteral("s") : QString());
 }
 
 std::optional<QString> LeaderboardUC::PeriodName(const QString& timePeriod)

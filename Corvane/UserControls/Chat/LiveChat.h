@@ -107,6 +107,10 @@ public:
     // Focus for the keyboard: the reply toggle in full-screen mode, the send box otherwise.
     void Focus();
 
+    // The page is leaving this chat for another channel's: the lines go at once, a load on
+    // its way stops, and nothing is sent until the next load has joined its channel.
+    void Leave();
+
     // Whether a load is under way (the progress ring turns).
     bool IsLoading() const;
     // The panel's status line: a failed load or send, a colour change that needs a sign-in.
@@ -192,6 +196,8 @@ private:
     void BuildPickers(QWidget* parent, QLayout* controls);
     QWidget* BuildPoints(QWidget* parent);
     QCoro::Task<> LoadPoints(std::shared_ptr<UserNode> channel, quint64 generation);
+    // Whether the live client has joined the loaded channel's chat, where a send goes.
+    bool IsLiveJoined() const;
     QCoro::Task<> LoadEmotePicker(QString channelLogin);
     QCoro::Task<> ClaimBtn_Click();
 

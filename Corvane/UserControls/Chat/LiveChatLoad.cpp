@@ -46,6 +46,18 @@ QString ChatLogin(const QString& login)
 
 } // namespace
 
+void LiveChat::Leave()
+{
+    ++_loadGeneration;
+    _msgs->Clear();
+    _rechatManager->Reset();
+    _rechatGeneration = _loadGeneration;
+    _liveJoinPending = true;
+    _channel.reset();
+    UpdateClients();
+    SetStatus(QString());
+}
+
 QCoro::Task<> LiveChat::LoadData(std::shared_ptr<UserNode> channel, bool isRechat, std::shared_ptr<VideoNode> video,
                                  bool refresh)
 {

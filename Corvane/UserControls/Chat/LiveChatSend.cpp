@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include <exception>
+#include <stdexcept>
 
 namespace Corvane {
 
@@ -54,13 +55,17 @@ QCoro::Task<> LiveChat::SendTB_QuerySubmitted(QString text, QVariant chosen)
         SetStatus(tr("Sign in to send chat messages."));
         co_return;
     }
+    // Until the channel is joined the text would go to the one the panel left, or nowhere:
+    // the box keeps it to be sent again.
+    if (!_channel || (!_isRechat && !IsLiveJoined())) {
+        SetStatus(tr("The chat is still joining the channel; send again in a moment."));
+        co_return;
+    }
     std::exception_ptr failure;
     try {
         if (_isRechat) {
             co_await _rechatManager->SendMsg(message);
         } else {
-            if (!_channel)
-                throw std::runtime_error("No chat is loaded.");
             co_await _liveChatIrc->SendText(_channel->Login, message);
         }
     } catch (...) {
@@ -76,6 +81,17 @@ QCoro::Task<> LiveChat::SendTB_QuerySubmitted(QString text, QVariant chosen)
     }
     SetStatus(QString());
     _sendTB->SetText(QString());
+}
+
+bool LiveChat::IsLiveJoined() const
+{
+    if (_liveJoinPending || _joinedLogin.isEmpty())
+        return false;
+    try {
+        return _joinedLogin == CorvaneApi::LiveChat::LiveChatIRC::ChannelLogin(_channel->Login);
+    } catch (const std::invalid_argument&) {
+        return false;
+    }
 }
 
 void LiveChat::SendTB_TextChanged(const QString& text)

@@ -92,6 +92,12 @@ PlayerUC::PlayerUC(QWidget* parent) : QWidget(parent)
             _endedOverlay->hide();
     });
     connect(_mediaPlayer, &Platform::MediaPlayer::SourceChanged, _endedOverlay, &QWidget::hide);
+    // A load hides the picture; the new source shows it once it plays, so the last frame of
+    // what played before never stands under the new title.
+    connect(_mediaPlayer, &Platform::PlaybackSession::PlaybackStateChanged, _playerElement, [this] {
+        if (_mediaPlayer->PlaybackState() == Platform::MediaPlaybackState::Playing)
+            _playerElement->SetPictureShown(true);
+    });
     connect(_mediaPlayer, &Platform::PlaybackSession::PositionChanged, _endedOverlay, [this] {
         if (IsEnded() && _mediaPlayer->Position().count() + 1 < _mediaPlayer->NaturalDuration().count())
             _endedOverlay->hide();
@@ -200,6 +206,7 @@ quint64 PlayerUC::StartLoad(const QString& channel)
     _fetchedMaster.reset();
     _customTC->ClearSeekPreviews();
     _mediaPlayer->SetSource(nullptr);
+    _playerElement->SetPictureShown(false);
     UpdateInfo(channel);
     return generation;
 }
