@@ -1,8 +1,8 @@
 #pragma once
 
-// What the first-frame benchmarks share: the stand-in stream with its live broadcast, the
-// clock of one iteration, and libmpv opening the live variant directly (the figure the player
-// paths are held against). Players run with null outputs; "first frame" is playback running.
+// What the first-frame and seek benchmarks share: the stand-in stream with its live broadcast,
+// the clock of one iteration, and libmpv opening the live variant directly (the figure the
+// player paths are held against). Players run with null outputs; "first frame" is playback running.
 // Each path opens the stream once untimed before it is measured, so what the process pays
 // only once (the first connection, the media libraries' set-up) is counted against neither,
 // and each stream plays on for a moment before the next is asked (WatchAMoment).
@@ -25,8 +25,10 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace FirstFrameBench {
@@ -57,38 +59,39 @@ inline void WatchAMoment()
     loop.exec();
 }
 
-// The time from asking for a stream to its first frame, per iteration, and their mean and median.
-class FirstFrameTimer {
+// The time from a request to its outcome, per iteration, and their mean and median, reported
+// as <name>_ms and <name>_median_ms.
+class IterationTimer {
 public:
     static constexpr int TimeoutMs = 20000;
+
+    explicit IterationTimer(std::string name) : name_(std::move(name)) {}
 
     // The request goes out now.
     void Ask()
     {
         asked_ = Clock::now();
-        playing_.reset();
+        done_.reset();
     }
-    // The first frame is shown (later calls of the same iteration change nothing).
-    void Playing()
+    // The outcome is there (later calls of the same iteration change nothing).
+    void Done()
     {
-        if (!playing_)
-            playing_ = Clock::now();
+        if (!done_)
+            done_ = Clock::now();
     }
-    // Waits for the first frame, books the iteration's time when `timed` (the warm-up open
-    // books nothing) and lets the stream play a moment; false, with the benchmark skipped for
-    // `failure`, when no frame came in time.
-    bool Wait(benchmark::State& state, const char* failure, bool timed = true)
+    // Waits for the outcome and books the iteration's time when `timed` (a warm-up books
+    // nothing); false, with the benchmark skipped for `failure`, when it did not come in time.
+    bool Wait(benchmark::State& state, const char* failure, bool timed)
     {
-        if (!CorvaneFakes::WaitUntil([this] { return playing_.has_value(); }, TimeoutMs)) {
+        if (!CorvaneFakes::WaitUntil([this] { return done_.has_value(); }, TimeoutMs)) {
             state.SkipWithError(failure);
             return false;
         }
         if (timed) {
-            const double seconds = std::chrono::duration<double>(*playing_ - asked_).count();
+            const double seconds = std::chrono::duration<double>(*done_ - asked_).count();
             state.SetIterationTime(seconds);
             samplesMs_.push_back(seconds * 1000);
         }
-        WatchAMoment();
         return true;
     }
     void Report(benchmark::State& state) const
@@ -102,37 +105,54 @@ public:
         double total = 0;
         for (const double sample : sorted)
             total += sample;
-        state.counters["first_frame_ms"] = benchmark::Counter(total / static_cast<double>(sorted.size()));
-        state.counters["first_frame_median_ms"] = benchmark::Counter(median);
+        state.counters[name_ + "_ms"] = benchmark::Counter(total / static_cast<double>(sorted.size()));
+        state.counters[name_ + "_median_ms"] = benchmark::Counter(median);
     }
 
 private:
+    std::string name_;
     Clock::time_point asked_;
-    std::optional<Clock::time_point> playing_;
+    std::optional<Clock::time_point> done_;
     std::vector<double> samplesMs_;
 };
 
-// A libmpv handle with the player's options, its events drained on this thread the way the
-// player drains them; `onPlaying` runs when playback first runs after the first restart.
-class BareMpv {
+// The time from asking for a stream to its first frame: first_frame_ms and first_frame_median_ms.
+class FirstFrameTimer : public IterationTimer {
 public:
-    explicit BareMpv(std::function<void()> onPlaying) : onPlaying_(std::move(onPlaying))
+    FirstFrameTimer() : IterationTimer("first_frame") {}
+
+    // The first frame is shown.
+    void Playing() { Done(); }
+    // As IterationTimer::Wait, and the stream then plays a moment.
+    bool Wait(benchmark::State& state, const char* failure, bool timed = true)
+    {
+        if (!IterationTimer::Wait(state, failure, timed))
+            return false;
+        WatchAMoment();
+        return true;
+    }
+};
+
+// A libmpv handle with the player's options, its events handed to `onEvent` on this thread the
+// way the player drains them.
+class MpvHandle {
+public:
+    explicit MpvHandle(std::function<void(const mpv_event&)> onEvent) : onEvent_(std::move(onEvent))
     {
         handle_ = Platform::CreateMpvCore(NullOutputs);
         if (!handle_)
             return;
-        mpv_observe_property(handle_, 1, "core-idle", MPV_FORMAT_FLAG);
         mpv_set_wakeup_callback(
             handle_,
             [](void* context) {
-                auto* self = static_cast<BareMpv*>(context);
+                auto* self = static_cast<MpvHandle*>(context);
                 if (!self->posted_.exchange(true))
                     QMetaObject::invokeMethod(&self->context_, [self] { self->Drain(); }, Qt::QueuedConnection);
             },
             this);
     }
 
-    ~BareMpv()
+    ~MpvHandle()
     {
         if (!handle_)
             return;
@@ -140,16 +160,17 @@ public:
         mpv_terminate_destroy(handle_);
     }
 
-    BareMpv(const BareMpv&) = delete;
-    BareMpv& operator=(const BareMpv&) = delete;
+    MpvHandle(const MpvHandle&) = delete;
+    MpvHandle& operator=(const MpvHandle&) = delete;
 
     bool IsUp() const { return handle_ != nullptr; }
+    mpv_handle* Handle() const { return handle_; }
 
-    void Load(const QUrl& url)
+    void Command(std::initializer_list<const char*> words)
     {
-        const QByteArray address = url.toString(QUrl::FullyEncoded).toUtf8();
-        const char* command[] = {"loadfile", address.constData(), "replace", nullptr};
-        mpv_command_async(handle_, 0, command);
+        std::vector<const char*> command(words);
+        command.push_back(nullptr);
+        mpv_command_async(handle_, 0, command.data());
     }
 
 private:
@@ -160,22 +181,52 @@ private:
             const mpv_event* event = mpv_wait_event(handle_, 0);
             if (event->event_id == MPV_EVENT_NONE)
                 return;
-            if (event->event_id == MPV_EVENT_PLAYBACK_RESTART)
-                restarted_ = true;
-            if (event->event_id == MPV_EVENT_PROPERTY_CHANGE && restarted_) {
-                const auto* property = static_cast<const mpv_event_property*>(event->data);
-                if (property->format == MPV_FORMAT_FLAG && *static_cast<int*>(property->data) == 0)
-                    onPlaying_();
-            }
+            onEvent_(*event);
         }
     }
 
-    std::function<void()> onPlaying_;
+    std::function<void(const mpv_event&)> onEvent_;
     // A drain still posted when this object goes is dropped with it.
     QObject context_;
     mpv_handle* handle_ = nullptr;
     std::atomic<bool> posted_{false};
+};
+
+// A libmpv handle with the player's options; `onPlaying` runs when playback first runs after
+// the first restart.
+class BareMpv {
+public:
+    explicit BareMpv(std::function<void()> onPlaying)
+        : onPlaying_(std::move(onPlaying)), mpv_([this](const mpv_event& event) { OnEvent(event); })
+    {
+        if (mpv_.IsUp())
+            mpv_observe_property(mpv_.Handle(), 1, "core-idle", MPV_FORMAT_FLAG);
+    }
+
+    bool IsUp() const { return mpv_.IsUp(); }
+
+    void Load(const QUrl& url)
+    {
+        const QByteArray address = url.toString(QUrl::FullyEncoded).toUtf8();
+        mpv_.Command({"loadfile", address.constData(), "replace"});
+    }
+
+private:
+    void OnEvent(const mpv_event& event)
+    {
+        if (event.event_id == MPV_EVENT_PLAYBACK_RESTART)
+            restarted_ = true;
+        if (event.event_id == MPV_EVENT_PROPERTY_CHANGE && restarted_) {
+            const auto* property = static_cast<const mpv_event_property*>(event.data);
+            if (property->format == MPV_FORMAT_FLAG && *static_cast<int*>(property->data) == 0)
+                onPlaying_();
+        }
+    }
+
+    std::function<void()> onPlaying_;
     bool restarted_ = false;
+    // Last, so it goes first and no event reaches the members above once they are gone.
+    MpvHandle mpv_;
 };
 
 // A fresh handle per open plays the live variant from its start; its making is not timed.

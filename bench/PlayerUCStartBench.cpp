@@ -8,15 +8,13 @@
 // first_frame_median_ms per path (lower is better).
 
 #include "AdaptiveMediaSource.h"
+#include "BenchApp.h"
 #include "Config/AppConfig.h"
 #include "FirstFrameBench.h"
 #include "GplData/Models/StreamNode.h"
 #include "MediaPlaybackItem.h"
 #include "MediaPlayer.h"
 #include "UserControls/Players/PlayerUC.h"
-
-#include <QApplication>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -74,14 +72,7 @@ BENCHMARK(BareMpvFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 
 int main(int argc, char** argv)
 {
-    // Widgets without a screen, settings in a folder of this run, and no desktop bus, so the
-    // benchmark leaves nothing behind and shows nothing in the desktop's media controls.
-    QTemporaryDir home;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
-    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-    QApplication app(argc, argv);
+    BenchApp::OffscreenApp app(argc, argv);
     Platform::MediaPlayer::SetDefaultOutputs(NullOutputs);
     return FirstFrameBench::Run(argc, argv, [](Stream& made) {
         made.live->ServeChannelMasters();

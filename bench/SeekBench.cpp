@@ -6,6 +6,7 @@
 // what is buffered. Prints seek_ms (mean) and seek_median_ms per path (lower is better).
 
 #include "AdaptiveMediaSource.h"
+#include "BenchApp.h"
 #include "Config/AppConfig.h"
 #include "FirstFrameBench.h"
 #include "GplData/Models/VideoNode.h"
@@ -17,7 +18,6 @@
 
 #include <QApplication>
 #include <QMouseEvent>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -25,48 +25,28 @@ using namespace FirstFrameBench;
 
 constexpr double Targets[] = { 0.6, 3.2 };
 
-// The seek times of one path, with their mean and median.
-class SeekTimer {
+// The seek times of one path: seek_ms and seek_median_ms.
+class SeekTimer : public IterationTimer {
 public:
-    void Ask() { asked_ = Clock::now(), landed_.reset(); }
-    void Landed()
-    {
-        if (!landed_)
-            landed_ = Clock::now();
-    }
-    bool Wait(benchmark::State& state, bool timed)
-    {
-        if (!CorvaneFakes::WaitUntil([this] { return landed_.has_value(); }, FirstFrameTimer::TimeoutMs)) {
-            state.SkipWithError("the seek did not land");
-            return false;
-        }
-        if (timed) {
-            const double seconds = std::chrono::duration<double>(*landed_ - asked_).count();
-            state.SetIterationTime(seconds);
-            samplesMs_.push_back(seconds * 1000);
-        }
-        return true;
-    }
-    void Report(benchmark::State& state) const
-    {
-        if (samplesMs_.empty())
-            return;
-        std::vector<double> sorted = samplesMs_;
-        std::sort(sorted.begin(), sorted.end());
-        const std::size_t middle = sorted.size() / 2;
-        const double median = sorted.size() % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-        double total = 0;
-        for (const double sample : sorted)
-            total += sample;
-        state.counters["seek_ms"] = benchmark::Counter(total / static_cast<double>(sorted.size()));
-        state.counters["seek_median_ms"] = benchmark::Counter(median);
-    }
+    SeekTimer() : IterationTimer("seek") {}
 
-private:
-    Clock::time_point asked_;
-    std::optional<Clock::time_point> landed_;
-    std::vector<double> samplesMs_;
+    void Landed() { Done(); }
+    bool Wait(benchmark::State& state, bool timed) { return IterationTimer::Wait(state, "the seek did not land", timed); }
 };
+
+// One seek untimed to the far target, then the timed iterations jumping between the targets.
+template <typename Seek>
+void SeekBetweenTargets(benchmark::State& state, const SeekTimer& timer, const Seek& seek)
+{
+    if (!seek(Targets[1], false))
+        return;
+    int turn = 0;
+    for (auto _ : state) {
+        if (!seek(Targets[turn++ % 2], true))
+            return;
+    }
+    timer.Report(state);
+}
 
 // The variant the player control opened for the video, which the bare handle opens too.
 QUrl openedVariant;
@@ -106,72 +86,11 @@ void PlayerUCSeek(benchmark::State& state)
         Mouse(bar, QEvent::MouseButtonRelease, x);
         return timer.Wait(state, timed);
     };
-    if (!seek(Targets[1], false))
-        return;
-    int turn = 0;
-    for (auto _ : state) {
-        if (!seek(Targets[turn++ % 2], true))
-            return;
-    }
-    timer.Report(state);
+    SeekBetweenTargets(state, timer, seek);
 }
 
-// libmpv with the player's options, told to seek directly; its restart after the seek is the
-// first frame at the new position.
-class BareSeeker {
-public:
-    BareSeeker()
-    {
-        handle_ = Platform::CreateMpvCore(NullOutputs);
-        if (!handle_)
-            return;
-        mpv_set_wakeup_callback(
-            handle_,
-            [](void* context) {
-                auto* self = static_cast<BareSeeker*>(context);
-                if (!self->posted_.exchange(true))
-                    QMetaObject::invokeMethod(&self->context_, [self] { self->Drain(); }, Qt::QueuedConnection);
-            },
-            this);
-    }
-    ~BareSeeker()
-    {
-        if (!handle_)
-            return;
-        mpv_set_wakeup_callback(handle_, nullptr, nullptr);
-        mpv_terminate_destroy(handle_);
-    }
-    BareSeeker(const BareSeeker&) = delete;
-    BareSeeker& operator=(const BareSeeker&) = delete;
-
-    bool IsUp() const { return handle_ != nullptr; }
-    std::function<void()> onRestart;
-
-    void Command(std::initializer_list<const char*> words)
-    {
-        std::vector<const char*> command(words);
-        command.push_back(nullptr);
-        mpv_command_async(handle_, 0, command.data());
-    }
-
-private:
-    void Drain()
-    {
-        posted_ = false;
-        while (true) {
-            const mpv_event* event = mpv_wait_event(handle_, 0);
-            if (event->event_id == MPV_EVENT_NONE)
-                return;
-            if (event->event_id == MPV_EVENT_PLAYBACK_RESTART && onRestart)
-                onRestart();
-        }
-    }
-
-    QObject context_;
-    mpv_handle* handle_ = nullptr;
-    std::atomic<bool> posted_ { false };
-};
-
+// libmpv with the player's options (MpvHandle), told to seek directly; its restart after the
+// seek is the first frame at the new position.
 void BareMpvSeek(benchmark::State& state)
 {
     if (openedVariant.isEmpty()) {
@@ -179,12 +98,14 @@ void BareMpvSeek(benchmark::State& state)
         return;
     }
     SeekTimer timer;
-    BareSeeker mpv;
+    MpvHandle mpv([&timer](const mpv_event& event) {
+        if (event.event_id == MPV_EVENT_PLAYBACK_RESTART)
+            timer.Landed();
+    });
     if (!mpv.IsUp()) {
         state.SkipWithError("libmpv did not start");
         return;
     }
-    mpv.onRestart = [&] { timer.Landed(); };
     const QByteArray address = openedVariant.toString(QUrl::FullyEncoded).toUtf8();
     timer.Ask();
     mpv.Command({ "loadfile", address.constData(), "replace" });
@@ -196,14 +117,7 @@ void BareMpvSeek(benchmark::State& state)
         mpv.Command({ "seek", seconds.constData(), "absolute" });
         return timer.Wait(state, timed);
     };
-    if (!seek(Targets[1], false))
-        return;
-    int turn = 0;
-    for (auto _ : state) {
-        if (!seek(Targets[turn++ % 2], true))
-            return;
-    }
-    timer.Report(state);
+    SeekBetweenTargets(state, timer, seek);
 }
 
 BENCHMARK(PlayerUCSeek)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
@@ -213,14 +127,7 @@ BENCHMARK(BareMpvSeek)->UseManualTime()->Unit(benchmark::kMillisecond)->Iteratio
 
 int main(int argc, char** argv)
 {
-    // Widgets without a screen, settings in a folder of this run, and no desktop bus, so the
-    // benchmark leaves nothing behind and shows nothing in the desktop's media controls.
-    QTemporaryDir home;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
-    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-    QApplication app(argc, argv);
+    BenchApp::OffscreenApp app(argc, argv);
     Platform::MediaPlayer::SetDefaultOutputs(NullOutputs);
     return FirstFrameBench::Run(argc, argv,
         [](Stream& made) { Corvane::Shared::AppConfig::Override(made.service.ConfigPatch()); });

@@ -13,6 +13,7 @@
 // to the end (rss_start_mb, rss_end_mb beside it).
 
 #include "AdaptiveMediaSource.h"
+#include "BenchApp.h"
 #include "FakeHlsService.h"
 #include "MediaPlaybackItem.h"
 #include "MediaPlayer.h"
@@ -22,7 +23,6 @@
 #include "UserControls/Players/Mse/LivePlayer.h"
 #include "WaitUntil.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -30,7 +30,6 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -256,13 +255,7 @@ BENCHMARK(SegmentSoak)->Iterations(1)->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv)
 {
-    // Settings in a folder of this run and no desktop bus, so the benchmark leaves nothing behind.
-    QTemporaryDir home;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
-    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-    QApplication app(argc, argv);
+    BenchApp::OffscreenApp app(argc, argv);
     service = std::make_unique<CorvaneFakes::FakeHlsService>();
     const QString failure = service->PrepareMedia();
     if (!failure.isEmpty()) {

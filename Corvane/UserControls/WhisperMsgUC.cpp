@@ -7,6 +7,7 @@
 #include "GqlWhishpers.h"
 #include "Helpers/WhisperHelpers.h"
 #include "MainPage.h"
+#include "UserControls/StatusWidgets.h"
 #include "UserControls/WhisperMsgList.h"
 
 #include <QApplication>
@@ -73,21 +74,14 @@ WhisperMsgUC::WhisperMsgUC(QWidget* parent) : QWidget(parent), _state(QStringLit
     header->addWidget(NewMsgTB);
     layout->addWidget(TopHeader);
 
-    PR = new QProgressBar(this);
-    PR->setRange(0, 0);
-    PR->setTextVisible(false);
-    PR->setMaximumHeight(4);
-    PR->hide();
+    PR = StatusWidgets::NewBusyBar(this);
     layout->addWidget(PR);
 
     LV = new WhisperMsgList(this);
     layout->addWidget(LV, 1);
 
-    StatusTB = new QLabel(this);
-    StatusTB->setTextFormat(Qt::PlainText);
-    StatusTB->setWordWrap(true);
+    StatusTB = StatusWidgets::NewStatusLine(this);
     StatusTB->setContentsMargins(8, 2, 8, 2);
-    StatusTB->hide();
     layout->addWidget(StatusTB);
 
     auto* sendRow = new QHBoxLayout();

@@ -4,6 +4,7 @@
 #include "GqlChats.h"
 #include "Helpers/TaskClock.h"
 #include "UserControls/SearchBox.h"
+#include "UserControls/StatusWidgets.h"
 #include "ViewModels/ChatterVM.h"
 
 #include <QLabel>
@@ -43,20 +44,12 @@ ChattersUC::ChattersUC(QWidget* parent) : QWidget(parent)
     _searchTB->SetPlackeholderText(tr("Filter"));
     connect(_searchTB, &SearchBox::TextChanged, this, &ChattersUC::SearchTB_TextChanged_1);
     column->addWidget(_searchTB);
-    _pr = new QProgressBar(this);
-    _pr->setObjectName(QStringLiteral("PR"));
-    _pr->setRange(0, 0);
-    _pr->setTextVisible(false);
-    _pr->setMaximumHeight(4);
-    _pr->hide();
+    _pr = StatusWidgets::NewBusyBar(this, QStringLiteral("PR"));
     column->addWidget(_pr);
     _lv = new QListWidget(this);
     _lv->setObjectName(QStringLiteral("LV"));
     column->addWidget(_lv, 1);
-    _statusTB = new QLabel(this);
-    _statusTB->setTextFormat(Qt::PlainText);
-    _statusTB->setWordWrap(true);
-    _statusTB->hide();
+    _statusTB = StatusWidgets::NewStatusLine(this);
     column->addWidget(_statusTB);
     setMinimumSize(260, 320);
 }

@@ -7,6 +7,7 @@
 #include "Helpers/Converters/NumberConverter.h"
 #include "Helpers/TaskClock.h"
 #include "ImageEx.h"
+#include "UserControls/StatusWidgets.h"
 
 #include <QHBoxLayout>
 #include <QIcon>
@@ -85,12 +86,7 @@ LeaderboardUC::LeaderboardUC(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("LeaderboardUC"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(4, 4, 4, 4);
-    _loadPR = new QProgressBar(this);
-    _loadPR->setObjectName(QStringLiteral("LoadPR"));
-    _loadPR->setRange(0, 0);
-    _loadPR->setTextVisible(false);
-    _loadPR->setMaximumHeight(4);
-    _loadPR->hide();
+    _loadPR = StatusWidgets::NewBusyBar(this, QStringLiteral("LoadPR"));
     column->addWidget(_loadPR);
 
     _pv = new QWidget(this);

@@ -10,6 +10,7 @@
 #include "UserControls/Chat/ChatListView.h"
 #include "UserControls/Chat/ChatSuggestBox.h"
 #include "UserControls/Players/PlayerUC.h"
+#include "UserControls/StatusWidgets.h"
 #include "IconTheme.h"
 #include "MediaPlayer.h"
 #include "napis/Authentications.h"
@@ -82,21 +83,13 @@ LiveChat::LiveChat(QWidget* parent)
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
     root->addWidget(BuildHeader());
-    _pr = new QProgressBar(this);
-    _pr->setObjectName(QStringLiteral("PR"));
-    _pr->setRange(0, 0);
-    _pr->setTextVisible(false);
-    _pr->setMaximumHeight(4);
-    _pr->hide();
+    _pr = StatusWidgets::NewBusyBar(this, QStringLiteral("PR"));
     root->addWidget(_pr);
     _chatLV = new ChatListView(this);
     _chatLV->setObjectName(QStringLiteral("ChatLV"));
     root->addWidget(_chatLV, 1);
-    _statusTB = new QLabel(this);
+    _statusTB = StatusWidgets::NewStatusLine(this);
     _statusTB->setObjectName(QStringLiteral("StatusTB"));
-    _statusTB->setTextFormat(Qt::PlainText);
-    _statusTB->setWordWrap(true);
-    _statusTB->hide();
     root->addWidget(_statusTB);
     root->addWidget(BuildBottom());
 
