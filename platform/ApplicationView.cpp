@@ -160,6 +160,11 @@ void ApplicationView::LeaveCompactOverlay()
             _window->showMaximized();
         else if (_visibleBeforeOverlay)
             _window->show();
+        // The viewer goes on in the window that comes back, as when it was left.
+        if (_window->isVisible()) {
+            _window->raise();
+            _window->activateWindow();
+        }
     }
     _content = nullptr;
     _contentParent = nullptr;

@@ -2,6 +2,7 @@
 
 #include "MainPage.h"
 #include "UserControls/Chat/LiveChat.h"
+#include "UserControls/Players/CustomPlaybackControls.h"
 #include "UserControls/Players/PlayerUC.h"
 #include "Views/PlayerView.h"
 
@@ -9,7 +10,9 @@
 #include "MediaPlayer.h"
 #include "MediaPlayerElement.h"
 
+#include <QApplication>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QToolButton>
 
@@ -63,7 +66,14 @@ TEST_F(PictureInPictureJourney, OnlyThePlayerGoesIntoTheCompactWindowAndEverythi
     EXPECT_FALSE(mainWindow->isVisible()) << "the main window, its page and chat wait hidden";
     EXPECT_FALSE(chat->IsActive());
 
-    ASSERT_TRUE(pip->isVisible());
+    // The pointer comes over the small window first, which brings the controls back up if
+    // they hid while the pointer rested.
+    const QPointF over(compact->rect().center());
+    QMouseEvent move(QEvent::MouseMove, over, over, compact->mapToGlobal(over), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    auto* controls = player->findChild<Corvane::CustomPlaybackControls*>();
+    ASSERT_NE(controls, nullptr);
+    QApplication::sendEvent(controls, &move);
+    ASSERT_TRUE(Until([&] { return pip->isVisible(); }));
     Click(pip);
     ASSERT_TRUE(Until([&] { return !view.CompactWindow() && (compact.isNull() || !compact->isVisible())
                                    && mainWindow->isVisible()
