@@ -82,6 +82,9 @@ void TaskClock::SetVirtual(bool on)
         _due.erase(_due.begin());
         ticket->Fire();
     }
+    // The awaiting tasks resume through queued calls: now, so none is left parked.
+    if (!on)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
 }
 
 void TaskClock::Advance(Ms step)

@@ -110,7 +110,11 @@ WhisperMsgUC::WhisperMsgUC(QWidget* parent) : QWidget(parent), _state(QStringLit
     connect(&Global::Events(), &Global::WhisperReceived, this, &WhisperMsgUC::Global_WhisperReceived);
 }
 
-WhisperMsgUC::~WhisperMsgUC() = default;
+// The focus moves while the children go; this control must hear nothing of it by then.
+WhisperMsgUC::~WhisperMsgUC()
+{
+    disconnect(qApp, nullptr, this, nullptr);
+}
 
 QCoro::Task<> WhisperMsgUC::LoadData(QString threadId)
 {
@@ -140,13 +144,8 @@ QCoro::Task<> WhisperMsgUC::LoadData(QString threadId)
             co_await MarkAsRead();
             if (!self)
                 co_return;
-            try {
-                co_await EmoUC->LoadData(QString());
-            } catch (const std::exception&) {
-                // The picker says so itself; the conversation goes on without its emotes.
-            }
-            if (!self)
-                co_return;
+            // The picker loads beside the conversation and never holds it up.
+            LoadEmotes(EmoUC);
             if (LV->VerticalOffset() < LoadMoreDistance)
                 co_await LoadMore();
             if (!self)
@@ -317,6 +316,16 @@ void WhisperMsgUC::ShowStatus(const QString& text)
 {
     StatusTB->setText(text);
     StatusTB->show();
+}
+
+QCoro::Task<> WhisperMsgUC::LoadEmotes(QPointer<EmotesUC> picker)
+{
+    try {
+        if (picker)
+            co_await picker->LoadData(QString());
+    } catch (const std::exception&) {
+        // The picker says so itself; the conversation goes on without its emotes.
+    }
 }
 
 // The picker opens above its button, kept on the screen.

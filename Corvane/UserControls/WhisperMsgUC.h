@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QPointer>
 #include <QWidget>
 
 #include <nlohmann/json.hpp>
@@ -91,6 +92,7 @@ private:
     bool Shows(const QString& messageId) const;
     void ShowStatus(const QString& text);
     void ShowEmotes();
+    static QCoro::Task<> LoadEmotes(QPointer<EmotesUC> picker);
 
     QList<MsgGroup> _g;
     QString _reciper;

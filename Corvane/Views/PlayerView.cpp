@@ -615,8 +615,11 @@ QCoro::Task<> PlayerView::Authentication_AuthChanged(bool authed)
         if (!_pubSub || !_pubSubReady)
             co_return;
         if (authed) {
-            // The user record arrives after the sign-in: wait for it while still signed in.
-            while (!MainPage::User) {
+            // The user record arrives after the sign-in: wait for it while still signed in, for
+            // a bounded while.
+            for (int waited = 0; !MainPage::User; ++waited) {
+                if (waited == 10)
+                    co_return;
                 co_await QCoro::sleepFor(std::chrono::milliseconds(1000));
                 if (!self || !Global::IsAuthed())
                     co_return;

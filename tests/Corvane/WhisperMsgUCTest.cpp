@@ -332,7 +332,7 @@ TEST_F(WhisperMsgUCTest, TheEmotePickerLoadsWithTheThreadAndFillsTheSendBox)
     bench.gql.AnswerFixture(QStringLiteral("UserEmotes"));
     Load();
     EXPECT_FALSE(conversation.EmoteBtn->isHidden());
-    ASSERT_FALSE(conversation.EmoUC->Groups().isEmpty());
+    ASSERT_TRUE(WaitUntil([&] { return !conversation.EmoUC->Groups().isEmpty(); }));
     EXPECT_EQ(conversation.Groups().size(), 1);
     emit conversation.EmoUC->EmoteChosen(QStringLiteral("Kappa"));
     EXPECT_EQ(conversation.SendTB->text(), "Kappa");
@@ -343,6 +343,7 @@ TEST_F(WhisperMsgUCTest, APickerThatCannotLoadLeavesTheThreadShown)
     AnswerPages({{"", {WF::Message("m1", "601", "hi", At(10, 14))}}, {"c-m1", {}}});
     bench.gql.AnswerJson(QStringLiteral("UserEmotes"), Json::parse(R"({"errors":[{"message":"service unavailable"}]})"));
     Load();
+    ASSERT_TRUE(WaitUntil([&] { return !bench.Operations(QStringLiteral("UserEmotes")).isEmpty(); }));
     EXPECT_TRUE(conversation.EmoUC->Groups().isEmpty());
     EXPECT_EQ(Shown(), QStringList{"m1"});
     EXPECT_TRUE(conversation.PR->isHidden());
